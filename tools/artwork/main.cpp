@@ -1,0 +1,30 @@
+// Draws every picture of the program into the output folder and writes the
+// resource collection file that lists them with the text resources.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 3) {
+        QTextStream(stderr) << "usage: melvarion_artwork OUTDIR TEXTDIR\n";
+        return 2;
+    }
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    const QString textDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outDir);
+
+    QFile qrc(outDir + "/melvarion.qrc");
+    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return 1;
+    QTextStream out(&qrc);
+    out << "<RCC>\n  <qresource prefix=\"/\">\n";
+    const QStringList texts = QDir(textDir).entryList({"*.qss", "*.html", "*.txt"}, QDir::Files, QDir::Name);
+    for (const QString& name : texts)
+        out << "    <file alias=\"Resources/" << name << "\">" << QFileInfo(textDir + "/" + name).absoluteFilePath() << "</file>\n";
+    out << "  </qresource>\n</RCC>\n";
+    return 0;
+}

@@ -1,6 +1,7 @@
 // Draws every picture of the program into the output folder and writes the
 // resource collection file that lists them with the text resources.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,9 +23,15 @@ int main(int argc, char* argv[])
         return 1;
     QTextStream out(&qrc);
     out << "<RCC>\n  <qresource prefix=\"/\">\n";
-    const QStringList texts = QDir(textDir).entryList({"*.qss", "*.html", "*.txt"}, QDir::Files, QDir::Name);
+    // Text resources keep their path below the source folder.
+    const QDir source(textDir);
+    QDirIterator it(textDir, {"*.qss", "*.html", "*.txt"}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList texts;
+    while (it.hasNext())
+        texts << source.relativeFilePath(it.next());
+    texts.sort();
     for (const QString& name : texts)
-        out << "    <file alias=\"Resources/" << name << "\">" << QFileInfo(textDir + "/" + name).absoluteFilePath() << "</file>\n";
+        out << "    <file alias=\"Resources/" << name << "\">" << source.absoluteFilePath(name) << "</file>\n";
     out << "  </qresource>\n</RCC>\n";
     return 0;
 }

@@ -27,8 +27,11 @@ int main(int argc, char* argv[])
     const QDir source(textDir);
     QDirIterator it(textDir, {"*.qss", "*.html", "*.txt"}, QDir::Files, QDirIterator::Subdirectories);
     QStringList texts;
-    while (it.hasNext())
-        texts << source.relativeFilePath(it.next());
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).fileName() != "CMakeLists.txt")
+            texts << source.relativeFilePath(path);
+    }
     texts.sort();
     for (const QString& name : texts)
         out << "    <file alias=\"Resources/" << name << "\">" << source.absoluteFilePath(name) << "</file>\n";

@@ -1,5 +1,7 @@
 // Draws every picture of the program into the output folder and writes the
 // resource collection file that lists them with the text resources.
+#include "artwork.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -18,6 +20,14 @@ int main(int argc, char* argv[])
     const QString textDir = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(outDir);
 
+    ArtSink sink(outDir);
+    drawKeyboardArt(sink);
+    drawScreenArt(sink);
+    if (!sink.ok()) {
+        QTextStream(stderr) << "melvarion_artwork: could not write every picture\n";
+        return 1;
+    }
+
     QFile qrc(outDir + "/melvarion.qrc");
     if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return 1;
@@ -33,6 +43,8 @@ int main(int argc, char* argv[])
             texts << source.relativeFilePath(path);
     }
     texts.sort();
+    for (const QString& name : sink.written())
+        out << "    <file alias=\"Resources/" << name << "\">" << sink.filePath(name) << "</file>\n";
     for (const QString& name : texts)
         out << "    <file alias=\"Resources/" << name << "\">" << source.absoluteFilePath(name) << "</file>\n";
     out << "  </qresource>\n</RCC>\n";

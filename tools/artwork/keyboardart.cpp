@@ -1,0 +1,7 @@
+#include "artwork.h"
+
+// Keys, key sheets, shines, digit strips, anchors, switches, power button,
+// headers and the window backgrounds.
+void drawKeyboardArt(ArtSink&)
+{
+}

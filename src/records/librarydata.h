@@ -15,9 +15,10 @@ struct scale_data
 // Built-in library: category names, the number of filled cells in each row of
 // the scale table, and the scale table itself (row c + 1 holds category c).
 constexpr int resetCategoryCount = 10;
+constexpr int resetCategorySlots = 16; // the names beyond resetCategoryCount are empty
 constexpr int resetScaleRows = 11;
 constexpr int resetScaleColumns = 13;
 
-extern const char* const resetCatrgoryData[];
+extern const char* const resetCatrgoryData[resetCategorySlots];
 extern const int numResetScales[resetScaleRows];
 extern const scale_data resetScaleData[resetScaleRows][resetScaleColumns];

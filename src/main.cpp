@@ -1,7 +1,20 @@
+#include "window/mainwnd.h"
+#include "window/websettings.h"
+
 #include <QApplication>
+
+QApplication* app = nullptr;
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    app = new QApplication(argc, argv);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QApplication::setOrganizationName(QStringLiteral("Melvarion"));
+    QApplication::setOrganizationDomain(WebSettings::organisationDomain());
+    QApplication::setApplicationName(QStringLiteral("Melvarion"));
+
+    mainWnd = new MainWnd();
+    mainWnd->show();
+    mainWnd->updateEditionLabel();
+    return app->exec();
 }

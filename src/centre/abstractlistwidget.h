@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QListWidget>
+
+class QLabel;
+class QMimeData;
+
+// Common base of the library lists: a picked-up scale travels on the system
+// clipboard in a private format until it is dropped on a list.
+class AbstractListWidget : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit AbstractListWidget(QWidget* parent = nullptr);
+
+    Qt::DropActions supportedDropActions() const override;
+    virtual void dragCancel();
+    virtual bool dropData(const QPoint& point) = 0;
+    virtual void showIndicator(bool show, int height);
+    virtual void trackIndicator(const QPoint& point, int offset);
+    virtual int availableIndex(const QPoint& point) const;
+    virtual QString customMimeType() const;
+    void keyboardSearch(const QString& search) override;
+
+    bool isDragging() const;
+    void dragStart(QMimeData* data, QPixmap pixmap);
+    int itemHeight() const;
+    void setItemHeight(int height);
+
+protected:
+    int itemHeight_ = 0;
+    QLabel* indicator = nullptr;
+};

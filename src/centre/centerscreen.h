@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+class CategoryListWidget;
+class DescriptionEditor;
+class LibraryButton;
+class QGraphicsPixmapItem;
+class QGraphicsScene;
+class QGraphicsTextItem;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTextBrowser;
+class QTimer;
+class ScaleListWidget;
+
+// Controller of the centre display: its modes, the port lists and the
+// library browser. Never shown itself.
+class CenterScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CenterScreen(QGraphicsScene* scene);
+
+    void setSceneDefault();
+    void setSceneClean();
+    void setSceneMIDIinOut();
+    void setSceneCredits();
+    void setSceneLibrary();
+    void setScenePrevious();
+
+    void addMidiPortsListView();
+    void addLibraryView();
+    void showLibraryView(bool show);
+    void updateBrowser();
+    void updateCategoryItems();
+    void updateNameItems(QString category, int row);
+    void updateSceneDescr(QString mask);
+    void showExclamationMark(bool show);
+    bool isMatches() const { return matches; }
+    void setGhostCopyButtonsEnabled(bool enable);
+    // Edit hook for a header's scale; nothing opens from it.
+    void openEditSceneDlg(QString mask, int field);
+
+    QGraphicsScene* scene;
+    QGraphicsPixmapItem* portsBackground = nullptr;
+    QListWidget* midiInList = nullptr;
+    QListWidget* midiOutList = nullptr;
+    QGraphicsPixmapItem* libraryBackground = nullptr;
+    CategoryListWidget* categoryList = nullptr;
+    ScaleListWidget* scaleList = nullptr;
+    DescriptionEditor* descriptionEditor = nullptr;
+    LibraryButton* categoryAdd = nullptr;
+    LibraryButton* categoryRemove = nullptr;
+    LibraryButton* categoryRename = nullptr;
+    LibraryButton* scaleCopy = nullptr;
+    LibraryButton* scaleMove = nullptr;
+    LibraryButton* scaleDelete = nullptr;
+    LibraryButton* abbreviation1 = nullptr;
+    LibraryButton* abbreviation2 = nullptr;
+    LibraryButton* scaleAdd = nullptr;
+    LibraryButton* exclamationMark = nullptr;
+    LibraryButton* accessOpen = nullptr;
+    LibraryButton* accessClose = nullptr;
+    LibraryButton* scaleLabel = nullptr;
+    QLabel* editionLabel = nullptr;
+    QPushButton* centerButtons[6] = {};
+    QLabel* logo = nullptr;
+    QLabel* labelBottom = nullptr;
+    QTextBrowser* about = nullptr;
+    QVector<QGraphicsTextItem*> creditItems;
+    QVector<QString> creditLines;
+    bool libraryShown = false;
+    bool matches = false;
+    bool libraryShownBeforePowerOff = false;
+    int sceneType = 0;
+    QTimer* creditTimer = nullptr;
+
+private slots:
+    void categoryListItemClicked(QListWidgetItem* item);
+    void scaleListItemClicked(QListWidgetItem* item);
+    void scaleListItemDblClicked(QListWidgetItem* item);
+    void descrButtonClicked();
+};

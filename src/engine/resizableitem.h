@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QGraphicsPixmapItem>
+#include <QList>
+#include <QPixmap>
+
+class AnchorItem;
+class AnchorsGroup;
+class QGraphicsItemGroup;
+
+// Every key of both keyboards, every header and the power button. The power
+// item also carries the key lists and anchors on which the mapping runs.
+class ResizableItem : public QGraphicsPixmapItem
+{
+public:
+    ResizableItem();
+    ~ResizableItem() override;
+
+    // Press and release with their MIDI output.
+    void sendOutMidi(int status, int note);
+    void pushKey();
+    void releaseKey();
+    void pushOUTbyIN(int note);
+    void releaseOUTbyIN(int note);
+    void setAllBlackBlue(bool on);
+
+    // Note mapping.
+    void changeScaleByTonic();
+    int getCurTonicModifier();
+    void changeColorOut(bool power);
+    void setOutForIn(int tonic, bool power);
+    void setOutForIntByPitch();
+    void setKeysDeactive();
+    void setAllKeysActive();
+    QList<int> findDeactiveAsc();
+    QList<int> findDeactiveDes();
+
+    // Anchor axis and degree digits.
+    void redrawAnchorAxis(int tonic);
+    int getCurScaleCount(bool draw);
+    void drawIndexesIN(int count);
+    void drawIndexesOUT();
+    static int correctCoordAnchorOutByTonic(int tonic, int degree, int count);
+    void findPosForAnchor(QGraphicsItemGroup* group);
+
+    bool pushed = false;
+    bool pressedByMouse = false;
+    QGraphicsPixmapItem* partner = nullptr;
+    QPixmap spriteNormal;
+    QPixmap spriteIn;
+    QPixmap spriteOut;
+    QPixmap spriteDeactive;
+    QPixmap spriteLearn;
+    bool powerDragging = false;
+    bool powerHotPress = false;
+    QList<QGraphicsItem*> tonicItems;
+    QList<QGraphicsItem*> outKeys;
+    QList<QGraphicsItem*> inKeys;
+    QGraphicsPixmapItem* inAnchorBar = nullptr;
+    QGraphicsPixmapItem* outAnchorBar = nullptr;
+    AnchorItem* mainInAnchor = nullptr;
+    QList<QGraphicsItemGroup*> inAnchorsPositive;
+    QList<QGraphicsItemGroup*> inAnchorsNegative;
+    QGraphicsItemGroup* mainOutAnchor = nullptr;
+    QList<QGraphicsItemGroup*> outAnchorsPositive;
+    QList<QGraphicsItemGroup*> outAnchorsNegative;
+    AnchorsGroup* anchorsGroup = nullptr;
+
+    static constexpr int pivotNote = 60;
+    static constexpr int whiteKeyWidth = 17;
+
+protected:
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+};

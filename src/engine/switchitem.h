@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QGraphicsPixmapItem>
+
+class KeyControllerBase;
+
+// The on/off switch shown beside the tonic and the scale keyboard.
+class SwitchItem : public QGraphicsPixmapItem
+{
+public:
+    enum switch_type { switch_type0 = 0, switch_type1 = 1, switch_tonic = 2, switch_scale = 3 };
+    enum switch_status { switch_uninitialized = -1, switch_neutral = 0, switch_off = 1, switch_on = 2 };
+
+    SwitchItem(KeyControllerBase* ctrl, switch_type type);
+
+    void setStatus(switch_status status, bool writeHeader);
+    void setStatusCtrl();
+    bool switchStatus(bool writeHeader);
+
+    switch_type type;
+    switch_status status = switch_uninitialized;
+    KeyControllerBase* ctrl;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+};

@@ -1,0 +1,3 @@
+#include "engine/tonicbackview.h"
+
+TonicBackView::TonicBackView(const QPixmap& pixmap) : QGraphicsPixmapItem(pixmap) {}

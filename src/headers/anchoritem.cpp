@@ -1,0 +1,3 @@
+#include "headers/anchoritem.h"
+
+AnchorItem::AnchorItem() {}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "engine/floatingbutton.h"
+#include "engine/tonickeyitem.h"
+#include "library/databaselibrary.h"
+#include "ui_melvarion.h"
+
+#include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QPixmap>
+#include <QPoint>
+#include <QShortcut>
+#include <vector>
+
+class CenterScreen;
+class HeaderController;
+class KeyControllerBase;
+class PowerItem;
+class QGraphicsItem;
+class QGraphicsPixmapItem;
+class QListWidgetItem;
+class ResizableItem;
+class RtMidiIn;
+class RtMidiOut;
+class SwitchItem;
+
+// The one window of the program: both keyboards, the centre display, the
+// headers and the MIDI road.
+class MainWnd : public QDialog
+{
+    Q_OBJECT
+public:
+    enum digit_type { digit_anchor_in = 0, digit_anchor_out = 1, digit_scale_count = 2, digit_key_index = 3 };
+
+    MainWnd();
+    ~MainWnd() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // MIDI road.
+    void inSigReceived(double timeStamp, std::vector<unsigned char>* message, void* userData);
+    void sendMidiOut(const QList<int>* message);
+    bool checkActiveMidiOut() const;
+    void scanMIDIPorts();
+
+    // Power switch.
+    void setPower(bool on);
+    void switchPower();
+
+    // Scene builders and drawing helpers.
+    void createDigits();
+    void createSceneOut();
+    void createSceneIn();
+    void createSceneBack();
+    void createSceneTonic();
+    void createSceneCenter();
+    void createHeaders();
+    QGraphicsItem* createHeaderItem(QString kind, int key, int index, int type, QPoint pos, int status);
+    void createAnchorIN();
+    void createAnchorOUT();
+    void createFloatingSwitches();
+    TonicKeyItem* createTonicKeyItem(tonic_key_type type, KeyControllerBase* controller, int index, QPixmap picture, QPoint position);
+    ResizableItem* createResItem(QString kind, QString name, int note, QPixmap picture, QPoint position);
+    QPixmap addBlueShine(QPixmap picture);
+    QPixmap addYellowShine(QPixmap picture);
+    QPixmap overlayTwoPixmaps(QPixmap base, QPixmap overlay, QRect rect);
+    QPixmap getDigitalPix(digit_type t, int v);
+    ResizableItem* findInNote(int note);
+
+    // State followers.
+    void checkScaleMatches(bool refresh);
+    void setBackgroundSwitches(bool on);
+    void didCenterSceneChange();
+    bool findPowerItemPosition(QPointF point);
+    void showLibraryScreen(bool shown);
+
+    CenterScreen* centerScreen = nullptr;
+    DatabaseLibrary library;
+    PowerItem* powerItem = nullptr;
+    bool dialogOpen = false;
+    // Edit and learn modes that this program never enters.
+    bool headerEditMode = false;
+    bool headerEraseCopyMode = false;
+    bool tonicLearnMode = false;
+    bool scaleLearnMode = false;
+    QList<QGraphicsItem*> tonicItems;
+    QList<TonicKeyItem*> tonicKeyItems;
+    SwitchItem* tonicSwitch = nullptr;
+    SwitchItem* scaleSwitch = nullptr;
+    KeyControllerBase* tonicController = nullptr;
+    KeyControllerBase* scaleController = nullptr;
+    HeaderController* headerController = nullptr;
+    QList<int> noteState;
+    QList<RtMidiIn*> midiIns;
+    QList<RtMidiOut*> midiOuts;
+    bool anyMidiOutOpen = false;
+    QList<QGraphicsItem*> inKeyItems;
+    QList<QGraphicsItem*> outKeyItems;
+    QMap<int, QPixmap> anchorInDigits;
+    QMap<int, QPixmap> anchorOutDigits;
+    QMap<int, QPixmap> keyIndexDigits;
+    QMap<int, QPixmap> scaleCountDigits;
+    FloatingButton floatingButton;
+    QShortcut newWindowShortcut;
+    QGraphicsPixmapItem* backgroundOn = nullptr;
+    QGraphicsPixmapItem* backgroundOff = nullptr;
+    Ui_MelvarionClass ui;
+
+signals:
+    void signalKey(QList<int> message);
+    // Declared for the dialogs and lists that listen to it; never emitted.
+    void specialKeyPressed(int key);
+    void itemClicked(QListWidgetItem* item);
+
+public slots:
+    void done(int result) override;
+    void accept() override;
+    void reject() override;
+    void openNewWindow();
+    void inPortSelectionChange();
+    void outPortSelectionChange();
+    void inPortChanged(QListWidgetItem* item);
+    void outPortChanged(QListWidgetItem* item);
+    void updateEditionLabel();
+    void on_buttonMIDIinOut_clicked(bool checked);
+    void on_buttonCredits_clicked(bool checked);
+    void on_buttonManual_clicked();
+    void on_buttonExport_clicked();
+    void on_buttonImport_clicked();
+    void on_buttonReset_clicked();
+    void on_scene1Button_clicked();
+    void on_scene2Button_clicked();
+    void on_scene34LeftButton_clicked();
+    void on_scene34TopButton_clicked();
+    void on_scene3RightButton_clicked();
+    void on_scene4RightButton_clicked();
+    void midiThru(QList<int> message);
+    void pushKeySlot(QList<int> message);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+extern MainWnd* mainWnd;

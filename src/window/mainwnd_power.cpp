@@ -1,0 +1,91 @@
+#include "window/mainwnd.h"
+
+#include "centre/abstractlistwidget.h"
+#include "centre/centerscreen.h"
+#include "centre/librarybutton.h"
+#include "engine/poweritem.h"
+#include "headers/headercontroller.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <cmath>
+
+void MainWnd::setPower(bool on)
+{
+    powerItem->setPixmap(QPixmap(on ? QStringLiteral(":/Resources/Power/POWERBUTTONOn.png")
+                                    : QStringLiteral(":/Resources/Power/POWERBUTTONOff.png")));
+    powerItem->setSwithOn(on);
+    powerItem->changeScaleByTonic();
+    powerItem->setAllBlackBlue(on);
+    setBackgroundSwitches(on);
+    headerController->setHeadersStatus(on);
+    centerScreen->accessOpen->setEnabled(on);
+    centerScreen->scaleLabel->setEnabled(false);
+    if (on) {
+        showLibraryScreen(centerScreen->libraryShownBeforePowerOff);
+    } else {
+        centerScreen->libraryShownBeforePowerOff = centerScreen->libraryShown;
+        showLibraryScreen(false);
+    }
+}
+
+void MainWnd::switchPower()
+{
+    if (!dialogOpen)
+        setPower(!powerItem->isSwitchOn());
+}
+
+bool MainWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        auto* list = qobject_cast<AbstractListWidget*>(watched);
+        if (list && list->isDragging()) {
+            const QPointF local = static_cast<QMouseEvent*>(event)->localPos();
+            list->dropData(QPoint(int(std::floor(local.x() + 0.5)), int(std::floor(local.y() + 0.5))));
+            return true;
+        }
+    }
+
+    switch (type) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space) {
+            if (!dialogOpen)
+                setPower(!powerItem->isSwitchOn());
+            return true;
+        }
+        // Neither keypad Enter nor Escape may accept or close the window or a dialog.
+        if (key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            event->setAccepted(false);
+            return true;
+        }
+        break;
+    }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        event->setAccepted(false);
+        return true;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MainWnd::createSceneBack()
+{
+    auto* scene = new QGraphicsScene();
+    scene->setSceneRect(0, 0, 952, 480);
+    backgroundOn = scene->addPixmap(QPixmap(QStringLiteral(":/Resources/Background/BG_t_on-CM.png")));
+    backgroundOff = scene->addPixmap(QPixmap(QStringLiteral(":/Resources/Background/BG_t_off.png")));
+    backgroundOn->setPos(0, 0);
+    backgroundOff->setPos(0, 0);
+    backgroundOn->hide();
+    scene->setBackgroundBrush(QBrush(Qt::transparent, Qt::SolidPattern));
+    ui.backgroundGraphicsView->setScene(scene);
+    ui.backgroundGraphicsView->setAttribute(Qt::WA_TransparentForMouseEvents);
+}

@@ -68,8 +68,7 @@ QImage buttonFace()
     return image;
 }
 
-// The word mark with a row of twelve cells under it, lit like the major scale
-// on the scale keyboard.
+// The word mark, pressed into the glass, with an engraved tagline under it.
 QImage logo(int width, int height, qreal wordSize, qreal wordBaseline, bool withTagline)
 {
     QImage image = newImage(width, height);
@@ -79,40 +78,31 @@ QImage logo(int width, int height, qreal wordSize, qreal wordBaseline, bool with
 
     const QFont wordFont = arial(wordSize, true, wordSize * 0.02);
     const QString word = "Melvarion";
-    const QFontMetricsF metrics(wordFont);
-    const qreal wordWidth = metrics.horizontalAdvance(word);
-    const QPointF origin((width - wordWidth) / 2.0, wordBaseline);
+    const qreal wordWidth = QFontMetricsF(wordFont).horizontalAdvance(word);
     QPainterPath text;
-    text.addText(origin, wordFont, word);
+    text.addText(QPointF((width - wordWidth) / 2.0, wordBaseline), wordFont, word);
 
-    // Pressed into the glass: light edge below, ink above.
+    // Light edge below, ink above: the letters sit in the glass.
     p.fillPath(text.translated(0, 1), QColor(255, 255, 255, 140));
     QLinearGradient inkFill(0, wordBaseline - wordSize * 0.75, 0, wordBaseline);
     inkFill.setColorAt(0.0, QColor(0x6a, 0x67, 0x61));
     inkFill.setColorAt(1.0, QColor(0x46, 0x43, 0x3f));
     p.fillPath(text, inkFill);
 
-    const QString mask = "xoxoxxoxoxox";
-    const qreal cell = withTagline ? 4.0 : 3.0;
-    const qreal gap = withTagline ? 2.0 : 1.5;
-    const qreal rowWidth = 12 * cell + 11 * gap;
-    const qreal rowTop = wordBaseline + (withTagline ? 6.0 : 4.0);
-    qreal x = withTagline ? (width - rowWidth) / 2.0 : origin.x() + wordWidth - rowWidth;
-    for (const QChar degree : mask) {
-        const QRectF square(x, rowTop, cell, cell);
-        p.fillRect(square.translated(0, 0.6), QColor(255, 255, 255, 120));
-        if (degree == 'x')
-            p.fillRect(square, ink);
-        else
-            p.fillRect(square, QColor(ink.red(), ink.green(), ink.blue(), 70));
-        x += cell + gap;
-    }
-
     if (withTagline) {
         const QFont tagFont = arial(8, true, 1.6);
-        const QRectF tagRect(0, rowTop + cell + 2, width, 11);
-        centredText(p, tagRect.translated(0, 0.6), "MIDI SCALE PROCESSOR", tagFont, QColor(255, 255, 255, 120));
-        centredText(p, tagRect, "MIDI SCALE PROCESSOR", tagFont, ink);
+        const QString tag = "MIDI SCALE PROCESSOR";
+        const qreal tagWidth = QFontMetricsF(tagFont).horizontalAdvance(tag);
+        const QRectF tagRect(0, wordBaseline + 4, width, 10);
+        centredText(p, tagRect.translated(0, 0.6), tag, tagFont, QColor(255, 255, 255, 120));
+        centredText(p, tagRect, tag, tagFont, ink);
+        // Rules from the word's ends to the tagline.
+        const qreal y = tagRect.center().y() + 0.5;
+        const qreal left = (width - wordWidth) / 2.0 + 2;
+        const qreal right = (width + wordWidth) / 2.0 - 2;
+        const qreal gap = 6;
+        engrave(p, QPointF(left, y), QPointF((width - tagWidth) / 2.0 - gap, y));
+        engrave(p, QPointF((width + tagWidth) / 2.0 + gap, y), QPointF(right, y));
     }
     return image;
 }
@@ -124,6 +114,6 @@ void drawCentreArt(ArtSink& sink)
     sink.save(buttonFrame(false), "CenterScreen/CenterScreenButton_basis.png");
     sink.save(buttonFrame(true), "CenterScreen/CenterScreenButton_basis_disable.png");
     sink.save(buttonFace(), "CenterScreen/CenterScreenButton_active.png");
-    sink.save(logo(258, 65, 34, 38, true), "CenterScreen/Melvarion-Logo-CM.png");
-    sink.save(logo(222, 37, 26, 25, false), "CenterScreen/Melvarion-Logo.png");
+    sink.save(logo(258, 65, 34, 45, true), "CenterScreen/Melvarion-Logo-CM.png");
+    sink.save(logo(222, 37, 28, 29, false), "CenterScreen/Melvarion-Logo.png");
 }

@@ -31,7 +31,7 @@ void label(QPainter& p, const QRectF& r, Qt::Alignment align, const QString& tex
 
 // The scale entry form has no labels of its own; the faceplate names its
 // fields beside the places the form's layout gives them: title at x 142 and
-// abbreviations at x 495 in the row at y 60 to 96, description at x 142 from
+// abbreviations at x 505 in the row at y 60 to 96, description at x 142 from
 // y 106, category at x 143 from about y 216.
 QImage addWindowBackground()
 {
@@ -54,8 +54,8 @@ QImage addWindowBackground()
     const QFont font = arial(11, true);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     label(p, QRectF(40, 69, 94, 18), right, "Title", font);
-    label(p, QRectF(360, 60, 128, 18), right, "Group tag", font);
-    label(p, QRectF(360, 78, 128, 18), right, "Short name", font);
+    label(p, QRectF(360, 60, 137, 18), right, "Group tag", font);
+    label(p, QRectF(360, 78, 137, 18), right, "Short name", font);
     label(p, QRectF(40, 106, 94, 18), right, "Description", font);
     label(p, QRectF(40, 219, 96, 20), right, "Category", font);
     return image;
@@ -66,7 +66,7 @@ void dropShadow(QPainter& p, const QPainterPath& shape)
     p.save();
     p.setPen(Qt::NoPen);
     for (int i = 3; i >= 1; --i) {
-        p.setBrush(QColor(0, 0, 0, 30));
+        p.setBrush(QColor(0, 0, 0, 20));
         const qreal grow = i * 1.2;
         QTransform t;
         const QPointF c = shape.boundingRect().center();
@@ -187,7 +187,7 @@ QImage nought()
     p.rotate(-12);
     p.setPen(QPen(noughtInk, 2.0, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(0, 0), 6.0, 5.0);
+    p.drawEllipse(QPointF(0, 0), 5.8, 4.4);
     return image;
 }
 

@@ -130,7 +130,7 @@ void drawFaceplate(QPainter& p, const QRectF& r)
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int y = int(r.top()); y < int(r.bottom()); ++y) {
         seed = seed * 1664525u + 1013904223u;
-        const int shade = int((seed >> 24) % 9);
+        const int shade = int((seed >> 24) % 7);
         const bool light = (seed >> 8) & 1u;
         p.setPen(light ? QColor(255, 255, 255, shade) : QColor(0, 0, 0, shade + 4));
         p.drawLine(QPointF(r.left(), y + 0.5), QPointF(r.right(), y + 0.5));
@@ -165,19 +165,19 @@ void drawFaceplate(QPainter& p, const QRectF& r)
     p.drawRoundedRect(frame.translated(1, 1), 4, 4);
 
     // Screws in the corners, each slot at its own angle.
-    const QPointF screws[4] = {QPointF(r.left() + 4.5, r.top() + 4.5), QPointF(r.right() - 4.5, r.top() + 4.5),
-                               QPointF(r.left() + 4.5, r.bottom() - 4.5), QPointF(r.right() - 4.5, r.bottom() - 4.5)};
+    const QPointF screws[4] = {QPointF(r.left() + 15, r.top() + 15), QPointF(r.right() - 15, r.top() + 15),
+                               QPointF(r.left() + 15, r.bottom() - 15), QPointF(r.right() - 15, r.bottom() - 15)};
     const qreal angles[4] = {20, 75, 130, 160};
     for (int i = 0; i < 4; ++i) {
         const QPointF c = screws[i];
-        QRadialGradient head(c - QPointF(0.8, 0.8), 3.2);
+        QRadialGradient head(c - QPointF(1.0, 1.0), 4.0);
         head.setColorAt(0.0, Skin::paleGrey);
         head.setColorAt(1.0, Skin::panelLight);
         p.setPen(QPen(Skin::ebony, 0.8));
         p.setBrush(head);
-        p.drawEllipse(c, 2.6, 2.6);
+        p.drawEllipse(c, 3.2, 3.2);
         const qreal a = qDegreesToRadians(angles[i]);
-        const QPointF d(std::cos(a) * 2.0, std::sin(a) * 2.0);
+        const QPointF d(std::cos(a) * 2.0, std::sin(a) * 2.4);
         p.setPen(QPen(Skin::panelDark, 0.9));
         p.drawLine(c - d, c + d);
     }

@@ -20,7 +20,7 @@ const QColor lcdShade(176, 179, 166);
 const QColor ink(0x57, 0x54, 0x50);
 const QColor inkFaint(0x89, 0x88, 0x7f);
 const QColor inkPale(0xc1, 0xc0, 0xb3);
-const QColor inkBar(0x4d, 0x4c, 0x45);
+const QColor inkBar(0x47, 0x46, 0x40);
 const QColor inkBarLight(0x66, 0x65, 0x5c);
 
 // Marks of the game note, written in ink like the line through three.

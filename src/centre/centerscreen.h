@@ -34,6 +34,13 @@ public:
     void setScenePrevious();
 
     void addMidiPortsListView();
+    void addInPort(QString name, bool select);
+    void addOutPort(QString name, bool select);
+    QString getInPort(int row);
+    QString getOutPort(int row);
+    void setMidiInputItems();
+    void setMidiOutputItems();
+    void showMIDIPortsListView(bool show);
     void addLibraryView();
     void showLibraryView(bool show);
     void updateBrowser();
@@ -79,6 +86,9 @@ public:
     bool libraryShownBeforePowerOff = false;
     int sceneType = 0;
     QTimer* creditTimer = nullptr;
+
+public slots:
+    void delayedSelect();
 
 private slots:
     void categoryListItemClicked(QListWidgetItem* item);

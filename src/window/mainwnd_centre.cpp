@@ -8,8 +8,7 @@
 void MainWnd::createSceneCenter()
 {
     centerScreen = new CenterScreen(ui.centerGraphicsView->scene());
-    centerScreen->midiInList = new QListWidget(this);
-    centerScreen->midiOutList = new QListWidget(this);
+    centerScreen->addMidiPortsListView();
     centerScreen->accessOpen = new LibraryButton(LibraryButton::AccessOpen, QPoint(704, 48), QPixmap(), QPixmap());
     centerScreen->scaleLabel = new LibraryButton(LibraryButton::ScaleLabel, QPoint(761, 11), QPixmap(), QPixmap());
 }

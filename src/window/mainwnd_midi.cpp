@@ -1,7 +1,15 @@
 #include "window/mainwnd.h"
 
+#include "centre/centerscreen.h"
+#include "dialogs/alertwidget.h"
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
+#include "library/settingsstore.h"
+#include "midi/connecter.h"
+#include "midi/midiportfactory.h"
+
+#include <QListWidget>
+#include <QStringList>
 
 #include <RtMidi.h>
 
@@ -84,8 +92,224 @@ bool MainWnd::checkActiveMidiOut() const
     return false;
 }
 
-void MainWnd::scanMIDIPorts() {}
-void MainWnd::inPortSelectionChange() {}
-void MainWnd::outPortSelectionChange() {}
-void MainWnd::inPortChanged(QListWidgetItem*) {}
-void MainWnd::outPortChanged(QListWidgetItem*) {}
+namespace {
+
+const QString virtualInName = QStringLiteral("Melvarion MIDI In");
+const QString virtualOutName = QStringLiteral("Melvarion MIDI Out");
+const std::string inClientName = "RtMidi Input Client";
+const std::string outClientName = "RtMidi Output Client";
+const std::string inPortName = "RtMidi Input";
+const std::string outPortName = "RtMidi Output";
+constexpr unsigned int inQueueSizeLimit = 100;
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+// Shown without waiting: the road keeps running and the next row is tried at once.
+void showPortError(MainWnd& window, const RtMidiError& error)
+{
+    // Port names come from whatever program registered the port; the message
+    // quotes them, so it must not be able to add markup or links of its own.
+    const QString text = QStringLiteral("There was an error with selected MIDI port:<br/>")
+                         + fromUtf8(error.getMessage()).toHtmlEscaped()
+                         + QStringLiteral("<br/>Please check if this port is not opened in some other software.");
+    auto* alert = new AlertWidget(QString(), text, QStringLiteral("  OK  "), QString(), alert_warning, &window);
+    QObject::connect(alert, &AbstractDialog::accepted, alert, &QObject::deleteLater);
+    alert->resize(window.size());
+    alert->show();
+}
+
+// Brings the input row to the state its selection asks for.
+void syncInRow(MainWnd& window, int row, const QListWidgetItem* item)
+{
+    if (row >= window.midiIns.size())
+        return;
+    RtMidiIn*& entry = window.midiIns[row];
+    const QString name = item->text();
+    if (item->isSelected()) {
+        if (entry)
+            return;
+        RtMidiIn* port = nullptr;
+        try {
+            port = MidiPortFactory::createIn(inClientName, inQueueSizeLimit);
+            if (name == virtualInName)
+                port->openVirtualPort(virtualInName.toStdString());
+            else
+                port->openPort(unsigned(row), inPortName);
+            port->setCallback(&connecter::mycallback, nullptr);
+            port->ignoreTypes(false, false, false);
+            entry = port;
+        } catch (const RtMidiError& error) {
+            delete port;
+            entry = nullptr;
+            showPortError(window, error);
+        }
+        SettingsStore::setMidiInPortSelected(name, true);
+        return;
+    }
+    if (entry) {
+        try {
+            entry->closePort();
+        } catch (const RtMidiError& error) {
+            error.printMessage();
+        }
+        delete entry;
+    }
+    entry = nullptr;
+    SettingsStore::setMidiInPortSelected(name, false);
+}
+
+// The output twin of syncInRow; it also keeps anyMidiOutOpen up to date.
+void syncOutRow(MainWnd& window, int row, const QListWidgetItem* item)
+{
+    if (row >= window.midiOuts.size())
+        return;
+    RtMidiOut*& entry = window.midiOuts[row];
+    const QString name = item->text();
+    if (item->isSelected()) {
+        if (entry)
+            return;
+        RtMidiOut* port = nullptr;
+        try {
+            port = MidiPortFactory::createOut(outClientName);
+            if (name == virtualOutName)
+                port->openVirtualPort(virtualOutName.toStdString());
+            else
+                port->openPort(unsigned(row), outPortName);
+            entry = port;
+        } catch (const RtMidiError& error) {
+            delete port;
+            entry = nullptr;
+            showPortError(window, error);
+        }
+        window.anyMidiOutOpen = window.checkActiveMidiOut();
+        SettingsStore::setMidiOutPortSelected(name, true);
+        return;
+    }
+    if (entry) {
+        try {
+            entry->closePort();
+        } catch (const RtMidiError& error) {
+            error.printMessage();
+        }
+        delete entry;
+    }
+    entry = nullptr;
+    window.anyMidiOutOpen = window.checkActiveMidiOut();
+    SettingsStore::setMidiOutPortSelected(name, false);
+}
+
+int firstRowWithText(const QListWidget* list, const QString& text)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text() == text)
+            return row;
+    return -1;
+}
+
+// Reads the names of one direction's system ports. Rows stand for port
+// numbers, so the listing stops at a name that cannot be read: skipping it
+// would give every later row the number of its neighbour.
+template<class Probe>
+QStringList readPortNames(Probe& probe)
+{
+    QStringList names;
+    const unsigned int count = probe.getPortCount();
+    for (unsigned int i = 0; i < count; ++i) {
+        try {
+            names.append(fromUtf8(probe.getPortName(i)));
+        } catch (const RtMidiError& error) {
+            error.printMessage();
+            break;
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+void MainWnd::scanMIDIPorts()
+{
+    RtMidiIn* inProbe = nullptr;
+    try {
+        inProbe = MidiPortFactory::createIn(inClientName, inQueueSizeLimit);
+    } catch (const RtMidiError& error) {
+        error.printMessage();
+        return;
+    }
+    qDeleteAll(midiIns);
+    midiIns.clear();
+    const QStringList inNames = readPortNames(*inProbe);
+    for (const QString& name : inNames) {
+        midiIns.append(nullptr);
+        centerScreen->addInPort(name, SettingsStore::getMidiInPortSelected(name, name == virtualInName));
+    }
+    delete inProbe;
+
+    RtMidiOut* outProbe = nullptr;
+    try {
+        outProbe = MidiPortFactory::createOut(outClientName);
+    } catch (const RtMidiError& error) {
+        error.printMessage();
+        return;
+    }
+    qDeleteAll(midiOuts);
+    midiOuts.clear();
+    const QStringList outNames = readPortNames(*outProbe);
+    for (const QString& name : outNames) {
+        midiOuts.append(nullptr);
+        centerScreen->addOutPort(name, SettingsStore::getMidiOutPortSelected(name, name == virtualOutName));
+    }
+    delete outProbe;
+
+    // Other programs can only reach our own ports when there is somewhere to
+    // send to, so they are offered only beside a system output.
+    if (outNames.isEmpty())
+        return;
+    midiIns.append(nullptr);
+    centerScreen->addInPort(virtualInName, SettingsStore::getMidiInPortSelected(virtualInName, true));
+    midiOuts.append(nullptr);
+    centerScreen->addOutPort(virtualOutName, SettingsStore::getMidiOutPortSelected(virtualOutName, true));
+}
+
+void MainWnd::inPortSelectionChange()
+{
+    QListWidget* list = centerScreen->midiInList;
+    const int rows = list->count();
+    for (int row = 0; row < rows; ++row)
+        syncInRow(*this, row, list->item(row));
+    ui.inKeyboardGraphicsView->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWnd::outPortSelectionChange()
+{
+    QListWidget* list = centerScreen->midiOutList;
+    const int rows = list->count();
+    for (int row = 0; row < rows; ++row)
+        syncOutRow(*this, row, list->item(row));
+    ui.inKeyboardGraphicsView->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWnd::inPortChanged(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    QListWidget* list = centerScreen->midiInList;
+    const int row = firstRowWithText(list, item->text());
+    if (row >= 0)
+        syncInRow(*this, row, list->item(row));
+    ui.inKeyboardGraphicsView->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWnd::outPortChanged(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    QListWidget* list = centerScreen->midiOutList;
+    const int row = firstRowWithText(list, item->text());
+    if (row >= 0)
+        syncOutRow(*this, row, list->item(row));
+    ui.inKeyboardGraphicsView->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,78 @@
+#include "midi/midiportfactory.h"
+
+#include <QDebug>
+#include <QString>
+
+namespace {
+
+MidiPortFactory::InMaker& inMaker()
+{
+    static MidiPortFactory::InMaker maker;
+    return maker;
+}
+
+MidiPortFactory::OutMaker& outMaker()
+{
+    static MidiPortFactory::OutMaker maker;
+    return maker;
+}
+
+} // namespace
+
+std::vector<RtMidi::Api> MidiPortFactory::apiOrder()
+{
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    apis.insert(apis.begin(), RtMidi::UNSPECIFIED);
+    return apis;
+}
+
+template<class Port, class Make>
+Port* MidiPortFactory::create(const Make& make)
+{
+    try {
+        return make(RtMidi::UNSPECIFIED);
+    } catch (const RtMidiError& defaultError) {
+        std::vector<RtMidi::Api> compiled;
+        RtMidi::getCompiledApi(compiled);
+        for (RtMidi::Api api : compiled) {
+            try {
+                Port* port = make(api);
+                static bool told = false;
+                if (!told) {
+                    told = true;
+                    qDebug() << "MIDI: the default API cannot start, using"
+                             << QString::fromStdString(RtMidi::getApiDisplayName(api));
+                }
+                return port;
+            } catch (const RtMidiError&) {
+                // This one cannot start either; try the next.
+            }
+        }
+        throw defaultError;
+    }
+}
+
+RtMidiIn* MidiPortFactory::createIn(const std::string& clientName, unsigned int queueSizeLimit)
+{
+    return create<RtMidiIn>([&](RtMidi::Api api) {
+        if (inMaker())
+            return inMaker()(api, clientName, queueSizeLimit);
+        return new RtMidiIn(api, clientName, queueSizeLimit);
+    });
+}
+
+RtMidiOut* MidiPortFactory::createOut(const std::string& clientName)
+{
+    return create<RtMidiOut>([&](RtMidi::Api api) {
+        if (outMaker())
+            return outMaker()(api, clientName);
+        return new RtMidiOut(api, clientName);
+    });
+}
+
+void MidiPortFactory::setMakers(InMaker in, OutMaker out)
+{
+    inMaker() = std::move(in);
+    outMaker() = std::move(out);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <RtMidi.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Makes every RtMidi port object of the program. RtMidi's default API search
+// stops at the first compiled API that throws, so on Linux without the ALSA
+// sequencer (no snd-seq module, containers, CI) it gives up before it reaches
+// JACK. Here the default is tried first, as always; only when it cannot start
+// does each compiled API get its own try, in RtMidi's order.
+class MidiPortFactory
+{
+public:
+    MidiPortFactory() = delete;
+
+    using InMaker = std::function<RtMidiIn*(RtMidi::Api api, const std::string& clientName, unsigned int queueSizeLimit)>;
+    using OutMaker = std::function<RtMidiOut*(RtMidi::Api api, const std::string& clientName)>;
+
+    // Throw the default API's RtMidiError when no API can start.
+    static RtMidiIn* createIn(const std::string& clientName, unsigned int queueSizeLimit);
+    static RtMidiOut* createOut(const std::string& clientName);
+
+    // The APIs in the order they are tried: the default, then the compiled ones.
+    static std::vector<RtMidi::Api> apiOrder();
+
+    // Replaces RtMidi's constructors (a test double of the MIDI service);
+    // an empty maker restores the real one.
+    static void setMakers(InMaker in, OutMaker out);
+
+private:
+    template<class Port, class Make>
+    static Port* create(const Make& make);
+};

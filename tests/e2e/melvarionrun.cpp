@@ -1,0 +1,148 @@
+#include "melvarionrun.h"
+
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QThread>
+
+namespace {
+
+// Song position pointers with the top bit of the position set mark the end
+// of an exchange; the tests send no such message otherwise.
+constexpr unsigned char markerStatus = 0xF2;
+
+JackTestClient::Bytes marker(int count)
+{
+    return {markerStatus, static_cast<unsigned char>(count & 0x7F), static_cast<unsigned char>(0x40 | ((count >> 7) & 0x3F))};
+}
+
+bool isMarker(const JackTestClient::Bytes& bytes)
+{
+    return bytes.size() == 3 && bytes[0] == markerStatus && (bytes[2] & 0x40);
+}
+
+} // namespace
+
+#ifndef MELVARION_BINARY
+#error "MELVARION_BINARY must name the program under test"
+#endif
+
+const char* MelvarionRun::binary()
+{
+    return MELVARION_BINARY;
+}
+
+MelvarionRun::~MelvarionRun()
+{
+    stop();
+}
+
+bool MelvarionRun::start(QString* why, const QStringList& arguments)
+{
+    static int runs = 0;
+    midi = std::make_unique<JackTestClient>("melvarion-test-" + std::to_string(++runs));
+    if (!midi->isOpen() || !midi->error().empty()) {
+        *why = QString::fromStdString("test client: " + midi->error());
+        return false;
+    }
+
+    process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    // For a look at what the program says while a test runs.
+    const QString logFile = env.value(QStringLiteral("MELVARION_E2E_LOG"));
+    if (!logFile.isEmpty())
+        process->setStandardOutputFile(logFile, QIODevice::Append);
+    process->start(QString::fromLatin1(binary()), arguments);
+    if (!process->waitForStarted(10000)) {
+        *why = QStringLiteral("the program did not start: ") + process->errorString();
+        return false;
+    }
+
+    const std::string programIn = midi->waitForPort("Melvarion MIDI In", JackPortIsInput, 30000);
+    const std::string programOut = midi->waitForPort("Melvarion MIDI Out", JackPortIsOutput, 30000);
+    if (programIn.empty() || programOut.empty()) {
+        *why = QStringLiteral("the program's own ports did not appear; its output:\n") + QString::fromLocal8Bit(output());
+        return false;
+    }
+    if (!midi->connectOutTo(programIn) || !midi->connectInFrom(programOut)) {
+        *why = QStringLiteral("cannot connect to the program's ports");
+        return false;
+    }
+
+    // The road is open once a message comes back.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000) {
+        midi->clearReceived();
+        midi->send(marker(0));
+        if (midi->waitForCount(1, 200)) {
+            midi->settle(100);
+            midi->clearReceived();
+            return true;
+        }
+    }
+    *why = QStringLiteral("no message came back through the program; its output:\n") + QString::fromLocal8Bit(output());
+    return false;
+}
+
+bool MelvarionRun::isRunning() const
+{
+    return process && process->state() == QProcess::Running;
+}
+
+QByteArray MelvarionRun::output()
+{
+    if (process)
+        log += process->readAll();
+    return log;
+}
+
+void MelvarionRun::stop()
+{
+    // The program goes first, then our client: neither may outlive the server.
+    if (process) {
+        if (process->state() == QProcess::Running) {
+            process->terminate();
+            if (!process->waitForFinished(10000)) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+        output();
+        process.reset();
+    }
+    midi.reset();
+}
+
+std::vector<MelvarionRun::Bytes> MelvarionRun::exchange(const std::vector<Bytes>& messages, int timeoutMs)
+{
+    midi->clearReceived();
+    for (const Bytes& message : messages)
+        midi->send(message);
+    return collect(timeoutMs);
+}
+
+std::vector<MelvarionRun::Bytes> MelvarionRun::collect(int timeoutMs)
+{
+    const JackTestClient::Bytes end = marker(++markerCount);
+    midi->send(end);
+
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<Bytes> answer;
+    size_t seen = 0;
+    while (timer.elapsed() < timeoutMs) {
+        const auto& events = midi->poll();
+        for (; seen < events.size(); ++seen) {
+            if (events[seen].bytes == end)
+                return answer;
+            if (!isMarker(events[seen].bytes)) // the end of an exchange that timed out
+                answer.push_back(events[seen].bytes);
+        }
+        QThread::usleep(500);
+    }
+    answer.push_back({}); // an empty message marks the missing end
+    return answer;
+}

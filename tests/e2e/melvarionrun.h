@@ -1,0 +1,48 @@
+#pragma once
+
+#include "jacktestclient.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// One run of the real program, offscreen, with a JACK test client whose "out"
+// feeds "Melvarion MIDI In" and whose "in" listens to "Melvarion MIDI Out".
+// The test client's ports exist before the program starts, so the program
+// finds a system output and offers its own ports.
+class MelvarionRun
+{
+public:
+    using Bytes = JackTestClient::Bytes;
+
+    MelvarionRun() = default;
+    ~MelvarionRun();
+
+    // Starts the program and connects; on failure returns false and says why.
+    bool start(QString* why, const QStringList& arguments = {});
+    void stop();
+    bool isRunning() const;
+    // Everything the program wrote to stdout and stderr so far.
+    QByteArray output();
+
+    // Sends the messages and returns what came out for them: a marker
+    // message goes last, and everything that arrives before it is the answer.
+    std::vector<Bytes> exchange(const std::vector<Bytes>& messages, int timeoutMs = 10000);
+    // The same for messages already sent: everything received since the
+    // client's received() was last cleared, up to a marker sent now.
+    std::vector<Bytes> collect(int timeoutMs = 10000);
+
+    JackTestClient& client() { return *midi; }
+
+    static const char* binary();
+
+private:
+    std::unique_ptr<JackTestClient> midi;
+    std::unique_ptr<QProcess> process;
+    QByteArray log;
+    int markerCount = 0;
+};

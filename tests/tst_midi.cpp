@@ -1,0 +1,812 @@
+// Port scanning, opening and closing, the port lists, the port error alert
+// and the receive bridge, inside the process: the window runs against a
+// stand-in MIDI service whose ports, names and failures each test chooses.
+// The choice of MIDI API is tested here as well. The road as a whole, over a
+// real MIDI server, is in tests/e2e.
+#include "centre/centerscreen.h"
+#include "dialogs/alertwidget.h"
+#include "engine/poweritem.h"
+#include "library/settingsstore.h"
+#include "midi/connecter.h"
+#include "midi/midiportfactory.h"
+#include "window/mainwnd.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <RtMidi.h>
+
+#include <thread>
+
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+// The stand-in MIDI service: its ports, what fails, and what the program did.
+struct FakeService
+{
+    QStringList inputs;
+    QStringList outputs;
+    int unreadableInput = -1; // reading this input's name fails
+    bool inProbeFails = false; // making an input object fails
+    bool outProbeFails = false;
+    QSet<QString> failing; // opening a port of this name fails
+    std::string failure = "cannot open";
+
+    struct Opening
+    {
+        bool input;
+        bool isVirtual;
+        int number;
+        QString name;
+        QString portName;
+    };
+    QList<Opening> openings;
+    int closings = 0;
+    QList<QPair<const void*, Bytes>> sent; // by port object
+    QList<std::pair<std::string, unsigned int>> clients; // client name, queue size
+
+    void reset(const QStringList& in, const QStringList& out)
+    {
+        *this = FakeService();
+        inputs = in;
+        outputs = out;
+    }
+};
+
+FakeService fake;
+
+RtMidiError openError(const QString& name)
+{
+    return RtMidiError(fake.failure + " (" + name.toStdString() + ")", RtMidiError::DRIVER_ERROR);
+}
+
+class FakeInApi : public MidiInApi
+{
+public:
+    FakeInApi() : MidiInApi(100) {}
+    RtMidi::Api getCurrentApi() override { return RtMidi::RTMIDI_DUMMY; }
+    void openPort(unsigned int number, const std::string& portName) override
+    {
+        const QString name = fake.inputs.value(int(number));
+        if (fake.failing.contains(name))
+            throw openError(name);
+        fake.openings.append({true, false, int(number), name, QString::fromStdString(portName)});
+    }
+    void openVirtualPort(const std::string& portName) override
+    {
+        const QString name = QString::fromStdString(portName);
+        if (fake.failing.contains(name))
+            throw openError(name);
+        fake.openings.append({true, true, -1, name, name});
+    }
+    void closePort() override { ++fake.closings; }
+    void setClientName(const std::string&) override {}
+    void setPortName(const std::string&) override {}
+    unsigned int getPortCount() override { return unsigned(fake.inputs.size()); }
+    std::string getPortName(unsigned int number) override
+    {
+        if (int(number) == fake.unreadableInput)
+            throw RtMidiError("no name", RtMidiError::DRIVER_ERROR);
+        return fake.inputs.value(int(number)).toStdString();
+    }
+
+    // What the MIDI service's receive thread does with an incoming message.
+    void deliver(Bytes message)
+    {
+        if (inputData_.usingCallback)
+            inputData_.userCallback(0.0, &message, inputData_.userData);
+    }
+    const RtMidiInData& data() const { return inputData_; }
+
+protected:
+    void initialize(const std::string&) override {}
+};
+
+class FakeOutApi : public MidiOutApi
+{
+public:
+    explicit FakeOutApi(const void* owner) : owner(owner) {}
+    RtMidi::Api getCurrentApi() override { return RtMidi::RTMIDI_DUMMY; }
+    void openPort(unsigned int number, const std::string& portName) override
+    {
+        const QString name = fake.outputs.value(int(number));
+        if (fake.failing.contains(name))
+            throw openError(name);
+        fake.openings.append({false, false, int(number), name, QString::fromStdString(portName)});
+    }
+    void openVirtualPort(const std::string& portName) override
+    {
+        const QString name = QString::fromStdString(portName);
+        if (fake.failing.contains(name))
+            throw openError(name);
+        fake.openings.append({false, true, -1, name, name});
+    }
+    void closePort() override { ++fake.closings; }
+    void setClientName(const std::string&) override {}
+    void setPortName(const std::string&) override {}
+    unsigned int getPortCount() override { return unsigned(fake.outputs.size()); }
+    std::string getPortName(unsigned int number) override { return fake.outputs.value(int(number)).toStdString(); }
+    void sendMessage(const unsigned char* message, size_t size) override
+    {
+        fake.sent.append({owner, Bytes(message, message + size)});
+    }
+
+protected:
+    void initialize(const std::string&) override {}
+
+private:
+    const void* owner;
+};
+
+// RtMidi objects whose service is the stand-in. RtMidi builds its objects
+// only around its own APIs, but it moves them: one donor object, made once
+// (a JACK object, which needs no server to exist), hands each stand-in an
+// API of ours through the move constructor.
+template<class Port>
+class Donor : public Port
+{
+public:
+    Donor() : Port(RtMidi::UNIX_JACK, "stand-in donor")
+    {
+        delete this->rtapi_;
+        this->rtapi_ = nullptr;
+    }
+    Port&& give(MidiApi* api)
+    {
+        this->rtapi_ = api;
+        return std::move(*this);
+    }
+};
+
+template<class Port>
+Donor<Port>& donor()
+{
+    static Donor<Port> instance;
+    return instance;
+}
+
+class FakeMidiIn : public RtMidiIn
+{
+public:
+    FakeMidiIn() : FakeMidiIn(new FakeInApi) {}
+    FakeInApi* const api;
+
+private:
+    explicit FakeMidiIn(FakeInApi* api) : RtMidiIn(donor<RtMidiIn>().give(api)), api(api) {}
+};
+
+class FakeMidiOut : public RtMidiOut
+{
+public:
+    FakeMidiOut() : RtMidiOut(donor<RtMidiOut>().give(new FakeOutApi(this))) {}
+};
+
+void useFakeService()
+{
+    MidiPortFactory::setMakers(
+        [](RtMidi::Api, const std::string& client, unsigned int queue) -> RtMidiIn* {
+            fake.clients.append({client, queue});
+            if (fake.inProbeFails)
+                throw RtMidiError("no input service", RtMidiError::DRIVER_ERROR);
+            return new FakeMidiIn;
+        },
+        [](RtMidi::Api, const std::string& client) -> RtMidiOut* {
+            fake.clients.append({client, 0});
+            if (fake.outProbeFails)
+                throw RtMidiError("no output service", RtMidiError::DRIVER_ERROR);
+            return new FakeMidiOut;
+        });
+}
+
+QStringList rows(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QList<int> selectedRows(const QListWidget* list)
+{
+    QList<int> selected;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            selected << i;
+    return selected;
+}
+
+QList<AlertWidget*> alerts()
+{
+    return mainWnd->findChildren<AlertWidget*>();
+}
+
+// The text an alert shows, as the reader sees it.
+QString shownText(AlertWidget* alert)
+{
+    QStringList texts;
+    for (QLabel* label : alert->findChildren<QLabel*>()) {
+        QTextDocument document;
+        document.setHtml(label->text());
+        texts << document.toPlainText();
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+void clickRow(QListWidget* list, int row)
+{
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+int delayedSelectRuns = 0;
+QtMessageHandler previousHandler = nullptr;
+
+void countDelayedSelect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == QLatin1String("CenterScreen::delayedSelect"))
+        ++delayedSelectRuns;
+    previousHandler(type, context, message);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Bytes)
+
+class TestMidi : public QObject
+{
+    Q_OBJECT
+
+private:
+    MainWnd* window = nullptr;
+    QListWidget* inList = nullptr;
+    QListWidget* outList = nullptr;
+    FakeService atStartUp;
+    QStringList rowsAtStartUp[2];
+    QList<int> selectedAtStartUp[2];
+    bool anyOutAtStartUp = false;
+
+    // Lists the stand-in's ports afresh, as at start-up, and lets the
+    // delayed confirmations of the scan run.
+    void rescan(const QStringList& inputs, const QStringList& outputs, const std::function<void()>& configure = {})
+    {
+        QTest::qWait(250);
+        for (QListWidget* list : {inList, outList}) {
+            // Rows go without touching the remembered selection.
+            const QSignalBlocker blocker(list);
+            list->clear();
+        }
+        for (AlertWidget* alert : alerts())
+            delete alert;
+        // The program scans once, at start-up, with nothing open yet.
+        qDeleteAll(window->midiIns);
+        qDeleteAll(window->midiOuts);
+        window->midiIns.clear();
+        window->midiOuts.clear();
+        window->anyMidiOutOpen = false;
+        fake.reset(inputs, outputs);
+        if (configure)
+            configure();
+        window->scanMIDIPorts();
+    }
+
+    void settle()
+    {
+        QTest::qWait(250);
+    }
+
+    int openingsOf(bool input, const QString& name) const
+    {
+        int count = 0;
+        for (const FakeService::Opening& o : fake.openings)
+            if (o.input == input && o.name == name)
+                ++count;
+        return count;
+    }
+
+    FakeInApi* inputApi(int row) const
+    {
+        auto* port = dynamic_cast<FakeMidiIn*>(window->midiIns.value(row));
+        return port ? port->api : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The donors of the stand-in objects are RtMidi JACK objects; keep
+        // them from reaching a JACK server that may be running here.
+        qputenv("JACK_NO_START_SERVER", "1");
+        qputenv("JACK_DEFAULT_SERVER", "melvarion-test-no-such-server");
+        previousHandler = qInstallMessageHandler(countDelayedSelect);
+        useFakeService();
+        fake.reset({QStringLiteral("Keys A"), QStringLiteral("Keys B")}, {QStringLiteral("Synth")});
+        window = new MainWnd();
+        atStartUp = fake;
+        inList = window->centerScreen->midiInList;
+        outList = window->centerScreen->midiOutList;
+        rowsAtStartUp[0] = rows(inList);
+        rowsAtStartUp[1] = rows(outList);
+        selectedAtStartUp[0] = selectedRows(inList);
+        selectedAtStartUp[1] = selectedRows(outList);
+        anyOutAtStartUp = window->anyMidiOutOpen;
+        window->show();
+    }
+
+    void init()
+    {
+        // What the tests deselect or break is remembered; start from nothing remembered.
+        for (const QString& name : {QStringLiteral("Melvarion MIDI In"), QStringLiteral("Keys A"), QStringLiteral("Evil")})
+            SettingsStore::setMidiInPortSelected(name, name == QLatin1String("Melvarion MIDI In"));
+        for (const QString& name : {QStringLiteral("Melvarion MIDI Out"), QStringLiteral("Synth"), QStringLiteral("Twin"),
+                                    QStringLiteral("Evil")})
+            SettingsStore::setMidiOutPortSelected(name, name == QLatin1String("Melvarion MIDI Out"));
+    }
+
+    void startUpOpensTheOwnPortsOnly()
+    {
+        QCOMPARE(rowsAtStartUp[0], (QStringList{"Keys A", "Keys B", "Melvarion MIDI In"}));
+        QCOMPARE(rowsAtStartUp[1], (QStringList{"Synth", "Melvarion MIDI Out"}));
+        QCOMPARE(selectedAtStartUp[0], QList<int>{2});
+        QCOMPARE(selectedAtStartUp[1], QList<int>{1});
+        // Opened while the constructor ran, each once, as the virtual ports.
+        QCOMPARE(atStartUp.openings.size(), 2);
+        QVERIFY(atStartUp.openings[0].input && atStartUp.openings[0].isVirtual);
+        QCOMPARE(atStartUp.openings[0].name, QStringLiteral("Melvarion MIDI In"));
+        QVERIFY(!atStartUp.openings[1].input && atStartUp.openings[1].isVirtual);
+        QCOMPARE(atStartUp.openings[1].name, QStringLiteral("Melvarion MIDI Out"));
+        QVERIFY(anyOutAtStartUp);
+        // Every port object is made under the library's client names.
+        for (const auto& client : atStartUp.clients)
+            QVERIFY(client == std::make_pair(std::string("RtMidi Input Client"), 100u)
+                    || client == std::make_pair(std::string("RtMidi Output Client"), 0u));
+    }
+
+    void delayedConfirmationChangesNothing()
+    {
+        rescan({"Keys A", "Keys B", "Keys C"}, {"Synth"});
+        const int opened = fake.openings.size();
+        QCOMPARE(opened, 2);
+        delayedSelectRuns = 0;
+        settle();
+        // One run per row added, each finding the ports already open.
+        QCOMPARE(delayedSelectRuns, 6);
+        QCOMPARE(fake.openings.size(), opened);
+        QCOMPARE(fake.closings, 0);
+    }
+
+    void scanListsPorts_data()
+    {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::addColumn<QStringList>("inRows");
+        QTest::addColumn<QStringList>("outRows");
+        QTest::addColumn<bool>("anyOutputOpen");
+        QTest::newRow("two inputs, one output")
+            << QStringList{"Keys A", "Keys B"} << QStringList{"Synth"}
+            << QStringList{"Keys A", "Keys B", "Melvarion MIDI In"} << QStringList{"Synth", "Melvarion MIDI Out"} << true;
+        QTest::newRow("inputs but no output: no own ports")
+            << QStringList{"Keys A", "Keys B"} << QStringList{} << QStringList{"Keys A", "Keys B"} << QStringList{}
+            << false;
+        QTest::newRow("no ports at all") << QStringList{} << QStringList{} << QStringList{} << QStringList{} << false;
+        QTest::newRow("an output only") << QStringList{} << QStringList{"Synth"} << QStringList{"Melvarion MIDI In"}
+                                        << QStringList{"Synth", "Melvarion MIDI Out"} << true;
+    }
+
+    void scanListsPorts()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, outputs);
+        rescan(inputs, outputs);
+        QTEST(rows(inList), "inRows");
+        QTEST(rows(outList), "outRows");
+        QTEST(window->anyMidiOutOpen, "anyOutputOpen");
+        QCOMPARE(window->midiIns.size(), inList->count());
+        QCOMPARE(window->midiOuts.size(), outList->count());
+        // Only the own ports are open, each in its row.
+        for (int i = 0; i < inList->count(); ++i)
+            QCOMPARE(window->midiIns[i] != nullptr, inList->item(i)->text() == QLatin1String("Melvarion MIDI In"));
+        for (int i = 0; i < outList->count(); ++i)
+            QCOMPARE(window->midiOuts[i] != nullptr, outList->item(i)->text() == QLatin1String("Melvarion MIDI Out"));
+    }
+
+    void probeFailureEndsTheScan()
+    {
+        rescan({"Keys A"}, {"Synth"}, [] { fake.inProbeFails = true; });
+        QCOMPARE(rows(inList), QStringList{});
+        QCOMPARE(rows(outList), QStringList{});
+        rescan({"Keys A"}, {"Synth"}, [] { fake.outProbeFails = true; });
+        QCOMPARE(rows(inList), QStringList{"Keys A"});
+        QCOMPARE(rows(outList), QStringList{});
+        QVERIFY(!window->anyMidiOutOpen);
+    }
+
+    void unreadableNameEndsTheListing()
+    {
+        // A row stands for the port number of its index; leaving a port out
+        // would make each later row open its neighbour.
+        rescan({"Keys A", "Keys B", "Keys C"}, {"Synth"}, [] { fake.unreadableInput = 1; });
+        QCOMPARE(rows(inList), (QStringList{"Keys A", "Melvarion MIDI In"}));
+        clickRow(inList, 0);
+        QCOMPARE(fake.openings.last().number, 0);
+        QCOMPARE(fake.openings.last().name, QStringLiteral("Keys A"));
+        clickRow(inList, 0);
+    }
+
+    void clickingARowOpensAndClosesItsPort()
+    {
+        rescan({"Keys A"}, {"Synth"});
+        settle();
+        clickRow(outList, 0);
+        QCOMPARE(selectedRows(outList), (QList<int>{0, 1}));
+        const FakeService::Opening opened = fake.openings.last();
+        QVERIFY(!opened.input && !opened.isVirtual);
+        QCOMPARE(opened.number, 0);
+        QCOMPARE(opened.portName, QStringLiteral("RtMidi Output"));
+        QVERIFY(window->midiOuts[0]);
+        QVERIFY(SettingsStore::getMidiOutPortSelected(QStringLiteral("Synth"), false));
+        QVERIFY(window->anyMidiOutOpen);
+        // The keyboard keeps the focus.
+        QCOMPARE(window->focusWidget(), window->ui.inKeyboardGraphicsView);
+
+        clickRow(outList, 0);
+        QCOMPARE(selectedRows(outList), QList<int>{1});
+        QVERIFY(!window->midiOuts[0]);
+        QCOMPARE(fake.closings, 1);
+        QVERIFY(!SettingsStore::getMidiOutPortSelected(QStringLiteral("Synth"), true));
+
+        clickRow(inList, 0);
+        QCOMPARE(fake.openings.last().portName, QStringLiteral("RtMidi Input"));
+        QVERIFY(fake.openings.last().input);
+        QVERIFY(window->midiIns[0]);
+        QVERIFY(SettingsStore::getMidiInPortSelected(QStringLiteral("Keys A"), false));
+        clickRow(inList, 0);
+        QVERIFY(!window->midiIns[0]);
+        QVERIFY(!SettingsStore::getMidiInPortSelected(QStringLiteral("Keys A"), true));
+    }
+
+    void rememberedSelectionGivesTheStartingRows()
+    {
+        SettingsStore::setMidiOutPortSelected(QStringLiteral("Synth"), true);
+        SettingsStore::setMidiInPortSelected(QStringLiteral("Melvarion MIDI In"), false);
+        rescan({"Keys A"}, {"Synth"});
+        QCOMPARE(selectedRows(inList), QList<int>{});
+        QCOMPARE(selectedRows(outList), (QList<int>{0, 1}));
+        QVERIFY(window->midiOuts[0] && window->midiOuts[1]);
+        QVERIFY(!window->midiIns[1]);
+    }
+
+    void deselectingTheLastOutputSilencesTheRoad()
+    {
+        rescan({}, {"Synth"});
+        settle();
+        clickRow(outList, 1);
+        QVERIFY(!window->anyMidiOutOpen);
+        QVERIFY(!SettingsStore::getMidiOutPortSelected(QStringLiteral("Melvarion MIDI Out"), true));
+        fake.sent.clear();
+        window->midiThru({0xB0, 7, 100});
+        QCOMPARE(fake.sent.size(), 0);
+        clickRow(outList, 1);
+        QVERIFY(window->anyMidiOutOpen);
+        window->midiThru({0xB0, 7, 100});
+        QCOMPARE(fake.sent.size(), 1);
+    }
+
+    void failedOpenShowsAnAlertAndIsRetried_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::newRow("input") << true;
+        QTest::newRow("output") << false;
+    }
+
+    void failedOpenShowsAnAlertAndIsRetried()
+    {
+        QFETCH(bool, input);
+        // The library's message quotes port names, which any program may choose.
+        const std::string hostile = "port \"<a href=\"https://example.invalid/\">click</a><img src=x> <b>bold</b>\" busy";
+        if (input)
+            SettingsStore::setMidiInPortSelected(QStringLiteral("Evil"), true);
+        else
+            SettingsStore::setMidiOutPortSelected(QStringLiteral("Evil"), true);
+        rescan({"Evil"}, {"Evil"}, [&] {
+            fake.failing = {QStringLiteral("Evil")};
+            fake.failure = hostile;
+        });
+        QListWidget* list = input ? inList : outList;
+        QCOMPARE(selectedRows(list), (QList<int>{0, 1}));
+        // Tried when its row is added, and again when the own row added after
+        // it changes the list's selection.
+        QCOMPARE(alerts().size(), 2);
+        AlertWidget* alert = alerts().first();
+        QVERIFY(alert->isVisible());
+        QCOMPARE(alert->size(), window->size());
+        const QString expected = QStringLiteral("There was an error with selected MIDI port:\n")
+                                 + QString::fromStdString(hostile) + QStringLiteral(" (Evil)")
+                                 + QStringLiteral("\nPlease check if this port is not opened in some other software.");
+        QCOMPARE(shownText(alert), expected);
+        for (QLabel* label : alert->findChildren<QLabel*>())
+            QVERIFY2(!label->text().contains(QLatin1String("<a ")), qPrintable(label->text()));
+        // The row stays selected and closed, and stays remembered as selected.
+        QVERIFY(input ? !window->midiIns[0] : !window->midiOuts[0]);
+        QVERIFY(input ? SettingsStore::getMidiInPortSelected(QStringLiteral("Evil"), false)
+                      : SettingsStore::getMidiOutPortSelected(QStringLiteral("Evil"), false));
+        if (!input)
+            QVERIFY(window->anyMidiOutOpen); // the own output opened after it
+
+        // Each delayed confirmation tries again.
+        settle();
+        const int afterConfirmations = alerts().size();
+        QVERIFY(afterConfirmations > 1);
+        // So does a click on any row of that list.
+        clickRow(list, 1);
+        QCOMPARE(alerts().size(), afterConfirmations + 1);
+
+        // OK hides the alert and it goes away.
+        AlertWidget* last = alerts().last();
+        QPointer<AlertWidget> watched(last);
+        QMetaObject::invokeMethod(last, "accept");
+        QTest::qWait(50);
+        QVERIFY(watched.isNull());
+    }
+
+    void openingSucceedsOnceThePortIsFree()
+    {
+        SettingsStore::setMidiOutPortSelected(QStringLiteral("Evil"), true);
+        rescan({}, {"Evil"}, [] { fake.failing = {QStringLiteral("Evil")}; });
+        QVERIFY(!window->midiOuts[0]);
+        fake.failing.clear();
+        settle();
+        QVERIFY(window->midiOuts[0]);
+    }
+
+    void duplicateNames()
+    {
+        rescan({}, {"Twin", "Twin"});
+        settle();
+        // Clicks act on the row's own port ...
+        clickRow(outList, 1);
+        QCOMPARE(fake.openings.last().number, 1);
+        QVERIFY(!window->midiOuts[0] && window->midiOuts[1]);
+        QVERIFY(SettingsStore::getMidiOutPortSelected(QStringLiteral("Twin"), false));
+        // ... the delayed confirmation on the first row of that name.
+        window->outPortChanged(outList->item(1));
+        QVERIFY(!window->midiOuts[0] && window->midiOuts[1]);
+        QVERIFY(!SettingsStore::getMidiOutPortSelected(QStringLiteral("Twin"), true));
+        clickRow(outList, 1);
+    }
+
+    void systemPortWithTheOwnNameOpensTheOwnPort()
+    {
+        rescan({"Melvarion MIDI In"}, {"Synth"});
+        QCOMPARE(rows(inList), (QStringList{"Melvarion MIDI In", "Melvarion MIDI In"}));
+        QCOMPARE(selectedRows(inList), (QList<int>{0, 1}));
+        QCOMPARE(openingsOf(true, QStringLiteral("Melvarion MIDI In")), 2);
+        for (const FakeService::Opening& o : fake.openings)
+            QVERIFY(o.isVirtual);
+    }
+
+    void portChangedWithoutAMatchingRow()
+    {
+        rescan({"Keys A"}, {"Synth"});
+        settle();
+        window->ui.outKeyboardGraphicsView->setFocus(Qt::OtherFocusReason);
+        const int opened = fake.openings.size();
+        window->inPortChanged(nullptr);
+        window->outPortChanged(nullptr);
+        QCOMPARE(window->focusWidget(), window->ui.outKeyboardGraphicsView);
+        QListWidgetItem stranger(QStringLiteral("Nowhere"));
+        window->inPortChanged(&stranger);
+        QCOMPARE(window->focusWidget(), window->ui.inKeyboardGraphicsView);
+        window->ui.outKeyboardGraphicsView->setFocus(Qt::OtherFocusReason);
+        window->outPortChanged(&stranger);
+        QCOMPARE(window->focusWidget(), window->ui.inKeyboardGraphicsView);
+        QCOMPARE(fake.openings.size(), opened);
+    }
+
+    void listsKeepRowsOnly()
+    {
+        // Multi-selection without the keyboard focus, no horizontal scrolling.
+        for (QListWidget* list : {inList, outList}) {
+            QCOMPARE(list->selectionMode(), QAbstractItemView::MultiSelection);
+            QCOMPARE(list->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            QCOMPARE(list->parentWidget(), window);
+        }
+        QCOMPARE(inList->pos(), QPoint(214, 196));
+        QCOMPARE(outList->pos(), QPoint(411, 196));
+    }
+
+    // The receive bridge and the road to the outputs.
+
+    void inputPortsDeliverEverything()
+    {
+        rescan({}, {"Synth"});
+        FakeInApi* api = inputApi(0);
+        QVERIFY(api);
+        QVERIFY(api->data().usingCallback);
+        QCOMPARE(reinterpret_cast<void*>(api->data().userCallback), reinterpret_cast<void*>(&connecter::mycallback));
+        QCOMPARE(api->data().userData, nullptr);
+        // System-exclusive, timing and active sensing are not filtered out.
+        QCOMPARE(int(api->data().ignoreFlags), 0);
+    }
+
+    void messagesCrossToTheWindow_data()
+    {
+        QTest::addColumn<Bytes>("message");
+        QTest::addColumn<bool>("forwarded");
+        QTest::newRow("control change") << Bytes{0xB0, 7, 100} << true;
+        QTest::newRow("pitch bend, channel 16") << Bytes{0xEF, 0, 64} << true;
+        QTest::newRow("note-on, channel 2") << Bytes{0x91, 60, 100} << true;
+        QTest::newRow("note-on, channel 1") << Bytes{0x90, 60, 100} << false;
+        QTest::newRow("note-off, channel 1") << Bytes{0x80, 60, 0} << false;
+        QTest::newRow("program change") << Bytes{0xC0, 5} << false;
+        QTest::newRow("clock") << Bytes{0xF8} << false;
+        QTest::newRow("empty") << Bytes{} << false;
+        QTest::newRow("system exclusive") << Bytes{0xF0, 1, 2, 3, 0xF7} << false;
+    }
+
+    void messagesCrossToTheWindow()
+    {
+        QFETCH(Bytes, message);
+        QFETCH(bool, forwarded);
+        rescan({"Keys A"}, {"Synth", "Synth 2"});
+        settle();
+        outList->item(1)->setSelected(true); // a second output, after "Synth" in row order
+        outList->item(0)->setSelected(true);
+        QSignalSpy arrivals(window, &MainWnd::signalKey);
+        fake.sent.clear();
+        // From a thread of the MIDI service's own, as the library calls back.
+        FakeInApi* ownInput = inputApi(1);
+        QVERIFY(ownInput);
+        std::thread receiver([&] { ownInput->deliver(message); });
+        receiver.join();
+        QTRY_COMPARE(arrivals.size(), 1);
+        QList<int> list;
+        for (unsigned char b : message)
+            list << b;
+        QCOMPARE(arrivals.first().first().value<QList<int>>(), list);
+        QCoreApplication::processEvents();
+        if (!forwarded) {
+            QCOMPARE(fake.sent.size(), 0);
+            return;
+        }
+        // Every open output, in row order: "Synth", "Synth 2", then the own port.
+        QCOMPARE(fake.sent.size(), 3);
+        QCOMPARE(fake.sent[0].first, static_cast<const void*>(window->midiOuts[0]));
+        QCOMPARE(fake.sent[1].first, static_cast<const void*>(window->midiOuts[1]));
+        QCOMPARE(fake.sent[2].first, static_cast<const void*>(window->midiOuts[2]));
+        for (const auto& sent : fake.sent)
+            QCOMPARE(sent.second, message);
+    }
+
+    void sendingKeepsTheLowEightBits()
+    {
+        rescan({}, {"Synth"});
+        fake.sent.clear();
+        const QList<int> message{0x1B0, 0x107, 0x264};
+        window->sendMidiOut(&message);
+        QCOMPARE(fake.sent.size(), 1);
+        QCOMPARE(fake.sent[0].second, (Bytes{0xB0, 0x07, 0x64}));
+    }
+
+    void noteStateFollowsChannelOneNotes_data()
+    {
+        QTest::addColumn<QList<QList<int>>>("messages");
+        QTest::addColumn<int>("note");
+        QTest::addColumn<int>("held");
+        QTest::newRow("note-on holds") << QList<QList<int>>{{0x90, 60, 100}} << 60 << 1;
+        QTest::newRow("note-off releases") << QList<QList<int>>{{0x90, 60, 100}, {0x80, 60, 64}} << 60 << 0;
+        QTest::newRow("zero velocity releases") << QList<QList<int>>{{0x90, 60, 100}, {0x90, 60, 0}} << 60 << 0;
+        QTest::newRow("other channel releases") << QList<QList<int>>{{0x90, 60, 100}, {0x85, 60, 0}} << 60 << 0;
+        QTest::newRow("other channel holds nothing") << QList<QList<int>>{{0x95, 60, 100}} << 60 << 0;
+        QTest::newRow("below the keyboard") << QList<QList<int>>{{0x90, 20, 100}} << 20 << 0;
+        QTest::newRow("lowest key") << QList<QList<int>>{{0x90, 21, 100}} << 21 << 1;
+        QTest::newRow("above the keyboard") << QList<QList<int>>{{0x90, 109, 100}} << 109 << 0;
+        QTest::newRow("four bytes") << QList<QList<int>>{{0x90, 60, 100, 0}} << 60 << 0;
+        QTest::newRow("power key, held") << QList<QList<int>>{{0x90, 49, 100}} << 49 << 1;
+    }
+
+    void noteStateFollowsChannelOneNotes()
+    {
+        QFETCH(QList<QList<int>>, messages);
+        QFETCH(int, note);
+        QFETCH(int, held);
+        const bool power = window->powerItem && window->powerItem->isSwitchOn();
+        for (const QList<int>& m : messages)
+            window->pushKeySlot(m);
+        QCOMPARE(window->noteState.value(note), held);
+        // Leave nothing held and the power as it was.
+        for (int n = 0; n < 128; ++n)
+            if (window->noteState[n])
+                window->pushKeySlot({0x80, n, 0});
+        if (window->powerItem->isSwitchOn() != power)
+            window->setPower(power);
+    }
+
+    // The choice of MIDI API.
+
+    void defaultApiComesFirst()
+    {
+        QList<RtMidi::Api> tried;
+        MidiPortFactory::setMakers(
+            [&](RtMidi::Api api, const std::string&, unsigned int) -> RtMidiIn* {
+                tried << api;
+                return new FakeMidiIn;
+            },
+            {});
+        std::unique_ptr<RtMidiIn> port(MidiPortFactory::createIn("client", 100));
+        useFakeService();
+        QVERIFY(port);
+        QCOMPARE(tried, QList<RtMidi::Api>{RtMidi::UNSPECIFIED});
+    }
+
+    void fallsBackToTheNextApiThatStarts()
+    {
+        std::vector<RtMidi::Api> compiled;
+        RtMidi::getCompiledApi(compiled);
+        if (compiled.size() < 2)
+            QSKIP("this RtMidi has a single API");
+        // The default and the first compiled API cannot start, as without an ALSA sequencer.
+        QList<RtMidi::Api> tried;
+        RtMidiOut* made = nullptr;
+        MidiPortFactory::setMakers({}, [&](RtMidi::Api api, const std::string&) -> RtMidiOut* {
+            tried << api;
+            if (api == RtMidi::UNSPECIFIED || api == compiled[0])
+                throw RtMidiError("cannot start", RtMidiError::DRIVER_ERROR);
+            return made = new FakeMidiOut;
+        });
+        std::unique_ptr<RtMidiOut> port(MidiPortFactory::createOut("client"));
+        useFakeService();
+        QCOMPARE(port.get(), made);
+        QCOMPARE(tried, (QList<RtMidi::Api>{RtMidi::UNSPECIFIED, compiled[0], compiled[1]}));
+    }
+
+    void noApiStartsGivesTheDefaultsError()
+    {
+        MidiPortFactory::setMakers(
+            [](RtMidi::Api api, const std::string&, unsigned int) -> RtMidiIn* {
+                throw RtMidiError(api == RtMidi::UNSPECIFIED ? "default failed" : "other failed",
+                                  RtMidiError::DRIVER_ERROR);
+            },
+            {});
+        QString message;
+        try {
+            delete MidiPortFactory::createIn("client", 100);
+        } catch (const RtMidiError& error) {
+            message = QString::fromStdString(error.getMessage());
+        }
+        useFakeService();
+        QCOMPARE(message, QStringLiteral("default failed"));
+    }
+
+    void realServiceGivesAnObjectWhereTheDefaultCannotStart()
+    {
+        MidiPortFactory::setMakers({}, {});
+        bool defaultStarts = true;
+        try {
+            RtMidiIn probe;
+        } catch (const RtMidiError&) {
+            defaultStarts = false;
+        }
+        std::unique_ptr<RtMidiIn> in;
+        std::unique_ptr<RtMidiOut> out;
+        try {
+            in.reset(MidiPortFactory::createIn("RtMidi Input Client", 100));
+            out.reset(MidiPortFactory::createOut("RtMidi Output Client"));
+        } catch (const RtMidiError& error) {
+            useFakeService();
+            QFAIL(error.what());
+        }
+        useFakeService();
+        QVERIFY(in && out);
+        if (!defaultStarts) {
+            // Debian's RtMidi has ALSA and JACK: without the ALSA sequencer it is JACK.
+            QCOMPARE(in->getCurrentApi(), RtMidi::UNIX_JACK);
+            QCOMPARE(out->getCurrentApi(), RtMidi::UNIX_JACK);
+        }
+    }
+};
+
+QTEST_MAIN(TestMidi)
+#include "tst_midi.moc"

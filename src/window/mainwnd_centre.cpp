@@ -67,6 +67,8 @@ void MainWnd::createSceneCenter()
     game->setState(QStringLiteral("---------"));
     game->setStyleSheet(QStringLiteral("background-color: transparent"));
     QGraphicsProxyWidget* note = centerScreen->scene->addWidget(game);
+    // The note is far smaller than the board's own size hint.
+    note->setMinimumSize(66, 62);
     note->setGeometry(QRectF(700, 32, 66, 62));
     auto* tilt = new QPropertyAnimation(note, "rotation");
     tilt->setDuration(0);

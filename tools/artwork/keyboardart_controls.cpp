@@ -70,6 +70,7 @@ QImage powerButton(bool on)
     bezelGrad.setColorAt(1.0, Skin::panelDark);
     p.fillPath(bezel, bezelGrad);
     p.setPen(QPen(QColor(0x08, 0x08, 0x0a), 1.0));
+    p.setBrush(Qt::NoBrush);
     p.drawPath(bezel);
 
     // The rocker itself: the raised half is lit, the pressed half in shadow.

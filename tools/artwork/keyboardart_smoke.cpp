@@ -47,7 +47,7 @@ double density(double x, double y, int frame)
             const double px = w.x + w.drift * p + w.sway * std::sin(p * 2.0 * M_PI * 1.4 + w.phase) * (0.3 + p);
             const double r = 3.5 + 15.0 * p;
             const double fadeIn = qMin(1.0, p / 0.08);
-            const double strength = w.weight * fadeIn * std::pow(1.0 - p, 1.3) * 0.95;
+            const double strength = w.weight * fadeIn * std::pow(1.0 - p, 2.0);
             const double dx = (x - px) / (r * 0.85);
             const double dy = (y - py) / r;
             d += strength * std::exp(-(dx * dx + dy * dy));
@@ -98,7 +98,7 @@ bool writeGif(const QString& path)
         for (int y = 0; y < kH && ok; ++y) {
             for (int x = 0; x < kW; ++x) {
                 const double d = density(x, y, f);
-                const double alpha = qBound(0.0, d * 0.9, 0.85);
+                const double alpha = qBound(0.0, d * 0.85, 0.8);
                 const double threshold = (bayer[y % 4][x % 4] + 0.5) / 16.0;
                 if (alpha <= threshold) {
                     row[x] = 0;

@@ -20,6 +20,7 @@ private slots:
     void blankPicture();
     void keySheetCells_data();
     void keySheetCells();
+    void powerOverlays();
 };
 
 void TestArtworkKeys::pictureSize_data()
@@ -208,6 +209,28 @@ void TestArtworkKeys::keySheetCells()
     for (int x = 0; x < 20; ++x)
         for (int y : {0, 30, 62})
             QCOMPARE(qAlpha(sheet.pixel(x, y)), 255);
+}
+
+// The press block covers exactly the rocker (x 3 to 15, y 3 to 27); the hover
+// frame is the one-pixel border of x 2 to 15, y 3 to 28. Both are laid over the
+// button's own picture, so nothing else of them may show.
+void TestArtworkKeys::powerOverlays()
+{
+    const QImage press = QImage(":/Resources/Power/POWERBUTTONPress.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage hover = QImage(":/Resources/Power/POWERBUTTONHover.png").convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!press.isNull() && !hover.isNull());
+    const QRect block(QPoint(3, 3), QPoint(15, 27));
+    const QRect frame(QPoint(2, 3), QPoint(15, 28));
+    for (int y = 0; y < 63; ++y) {
+        for (int x = 0; x < 18; ++x) {
+            QCOMPARE(qAlpha(press.pixel(x, y)), block.contains(x, y) ? 255 : 0);
+            const bool border = frame.contains(x, y)
+                && (x == frame.left() || x == frame.right() || y == frame.top() || y == frame.bottom());
+            QCOMPARE(qAlpha(hover.pixel(x, y)) > 0, border);
+            if (border)
+                QVERIFY(qGray(hover.pixel(x, y)) < 40);
+        }
+    }
 }
 
 QTEST_MAIN(TestArtworkKeys)

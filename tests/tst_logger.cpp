@@ -637,15 +637,21 @@ void TestLogger::queueOverrunDropsUndeliveredEntries()
     LoggerModel* model = LoggerModel::getInstance();
     model->registerObserver(&observer);
     model->setQueueLength(4);
-    model->setObserverUpdateInterval(600000);
+    model->setObserverUpdateInterval(10);
     model->setMode(LoggerModel::ModeQueued);
     model->log(QStringLiteral("marker"), 1);
     QTRY_COMPARE_WITH_TIMEOUT(observer.count(), 1, deliveryTimeout);
+    // Once a pass has delivered an entry logged after the long interval was
+    // set, the thread sleeps for that interval and nothing else is delivered.
+    model->setObserverUpdateInterval(600000);
+    model->log(QStringLiteral("asleep"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(observer.count(), 2, deliveryTimeout);
 
     for (int i = 1; i <= 10; ++i)
         model->log(QString::number(i), 1);
     model->setMode(LoggerModel::ModeImmediate);
     QStringList expected = numbered(7, 10);
+    expected.prepend(QStringLiteral("asleep"));
     expected.prepend(QStringLiteral("marker"));
     QCOMPARE(observer.messages(), expected);
 }

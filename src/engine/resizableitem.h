@@ -42,6 +42,8 @@ public:
     void redrawAnchorAxis(int tonic);
     int getCurScaleCount(bool draw);
     void drawIndexesIN(int count);
+    // Where the input bar's degree digits go: painted x to degree number.
+    QMap<int, int> inBarDigitPlaces(int count);
     void drawIndexesOUT();
     static int correctCoordAnchorOutByTonic(int tonic, int degree, int count);
     void findPosForAnchor(QGraphicsItemGroup* group);

@@ -157,15 +157,11 @@ int ResizableItem::getCurScaleCount(bool draw)
     return count;
 }
 
-void ResizableItem::drawIndexesIN(int count)
+QMap<int, int> ResizableItem::inBarDigitPlaces(int count)
 {
-    if (!inAnchorBar)
-        return;
-    QPixmap bar(QStringLiteral(":/Resources/INPUTanchorbar.png"));
-    if (!isPowerOn()) {
-        inAnchorBar->setPixmap(bar);
-        return;
-    }
+    QMap<int, int> places;
+    if (!isPowerOn())
+        return places;
     const int n = count == -1 ? getCurScaleCount(false) : count;
     const QMap<int, QGraphicsItem*> keys = keysByNote(inKeys, QStringLiteral("in"));
 
@@ -198,28 +194,37 @@ void ResizableItem::drawIndexesIN(int count)
         }
     }
     QGraphicsItem* key60 = keys.value(pivotNote);
-    if (!reference || !key60) {
-        inAnchorBar->setPixmap(bar);
-        return;
-    }
+    if (!reference || !key60)
+        return places;
     const int offset = static_cast<int>(reference->scenePos().x()) - reference->data(roleMapping).toInt() * n * 17;
     const qreal x60 = key60->x();
 
-    {
-        QPainter painter(&bar);
-        for (int j = -5; j <= 5; ++j) {
-            for (int i = 0; i < n; ++i) {
-                int z = static_cast<int>(17 * (j * n + i) + x60 + offset + 6);
-                if (z <= left || z >= right)
-                    continue;
-                const QPixmap digit = mainWnd->getDigitalPix(MainWnd::digit_key_index, i + 1);
-                if (i == 9 || i == 11)
-                    z -= 3;
-                else if (i == 10)
-                    z -= 2;
-                painter.drawPixmap(z, 5, digit);
-            }
+    for (int j = -5; j <= 5; ++j) {
+        for (int i = 0; i < n; ++i) {
+            int z = static_cast<int>(17 * (j * n + i) + x60 + offset + 6);
+            if (z <= left || z >= right)
+                continue;
+            // Two-digit labels are wider; pull them back over their key.
+            if (i == 9 || i == 11)
+                z -= 3;
+            else if (i == 10)
+                z -= 2;
+            places.insert(z, i + 1);
         }
+    }
+    return places;
+}
+
+void ResizableItem::drawIndexesIN(int count)
+{
+    if (!inAnchorBar)
+        return;
+    QPixmap bar(QStringLiteral(":/Resources/INPUTanchorbar.png"));
+    const QMap<int, int> places = inBarDigitPlaces(count);
+    if (!places.isEmpty()) {
+        QPainter painter(&bar);
+        for (auto it = places.cbegin(); it != places.cend(); ++it)
+            painter.drawPixmap(it.key(), 5, mainWnd->getDigitalPix(MainWnd::digit_key_index, it.value()));
     }
     inAnchorBar->setPixmap(bar);
 }

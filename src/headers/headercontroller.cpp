@@ -1,5 +1,6 @@
 #include "headers/headercontroller.h"
 
+#include "dialogs/alertwidget.h"
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
 #include "engine/scalekeycontroller.h"
@@ -547,5 +548,19 @@ void HeaderController::eraseAll()
 {
     if (!contextHeader || !mainWnd)
         return;
-    // The confirmation overlay is wired in separately.
+    AlertWidget alert(QString(),
+                      QStringLiteral("<h4>Are you sure you want to permanently erase the settings in all Headers?</h4>"
+                                     "<h6>You can't undo this operation.</h6>"),
+                      QStringLiteral("Erase All"), QStringLiteral("Cancel"), alert_warning, mainWnd);
+    alert.resize(mainWnd->size());
+    if (alert.exec() != 1)
+        return;
+    if (ScaleKeyController* scale = scaleCtrl())
+        scale->setSwitchOff(true);
+    if (TonicKeyController* tonic = tonicCtrl())
+        tonic->setSwitchOff(true);
+    for (HeaderItem* header : qAsConst(headerItems)) {
+        header->data.clearNames();
+        header->update();
+    }
 }

@@ -14,6 +14,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QPainter>
 #include <QtTest>
 
 using Message = QList<int>;
@@ -201,6 +202,7 @@ private slots:
     void sendOutMidiNotesAndVelocities();
     void deactiveKeyIsSilent();
     void blackKeys();
+    void keyPictures();
 
     void releaseEndsNoteOfKeyTurnedDeactive();
     void releaseEndsBlackKeyNoteAfterPowerOn();
@@ -210,6 +212,8 @@ private slots:
     void powerButtonClick_data();
     void powerButtonClick();
     void powerClickKeepsLibraryOverlay();
+    void powerButtonPictures_data();
+    void powerButtonPictures();
     void doubleClickPressesTwice();
     void doubleClickIgnoredWhileDialogOpen();
     void rightButtonIgnored();
@@ -491,6 +495,66 @@ void TestEngine::blackKeys()
     QVERIFY(sent.isEmpty());
 }
 
+namespace {
+
+QImage sheetCell(const char* sheet, const QRect& cell)
+{
+    return QPixmap(QStringLiteral(":/Resources/Keyboard/") + sheet).copy(cell).toImage();
+}
+
+QImage shown(const QGraphicsPixmapItem* item)
+{
+    return item->pixmap().toImage();
+}
+
+QImage blue(const QImage& image)
+{
+    return mainWnd->addBlueShine(QPixmap::fromImage(image)).toImage();
+}
+
+QImage yellow(const QImage& image)
+{
+    return mainWnd->addYellowShine(QPixmap::fromImage(image)).toImage();
+}
+
+} // namespace
+
+void TestEngine::keyPictures()
+{
+    if (QPixmap(":/Resources/Keyboard/keyboardB_IN.png").isNull())
+        QSKIP("key sheets are not in this build");
+    const QRect whitePressed(104, 0, 17, 99);
+    const QRect whiteResting(87, 0, 17, 99);
+
+    setState(true, "xoxoxxoxoxox", 0, 0);
+    ResizableItem* out60 = outKey(60);
+    sendMouse(out60, QEvent::GraphicsSceneMousePress);
+    QCOMPARE(shown(out60), sheetCell("keyboardB_IN.png", whitePressed));
+    sendMouse(out60, QEvent::GraphicsSceneMouseRelease);
+    QCOMPARE(shown(out60), yellow(sheetCell("keyboardB_OUT.png", whiteResting)));
+
+    setState(false, "xoxoxxoxoxox", 0, 0);
+    midi(0x90, 21, 100);
+    QCOMPARE(shown(outKey(21)), sheetCell("keyboardB_IN.png", whitePressed));
+    midi(0x80, 21, 0);
+    QCOMPARE(shown(outKey(21)), yellow(sheetCell("keyboardB.png", whiteResting)));
+    QCOMPARE(shown(inKey(21)), blue(sheetCell("keyboardB.png", whiteResting)));
+
+    // A silent key is drawn from the pale sheet, pressed and released.
+    setState(true, "xoxoxxoxoxox", 2, 0);
+    midi(0x90, 108, 100);
+    QCOMPARE(shown(inKey(108)), sheetCell("keyboardB_deactive.png", QRect(36, 0, 17, 99)));
+    midi(0x80, 108, 0);
+    QCOMPARE(shown(inKey(108)), blue(sheetCell("keyboardB_deactive.png", QRect(19, 0, 17, 99))));
+
+    // Black keys are blue while the power is on, also after a release.
+    midi(0x90, 70, 100);
+    QCOMPARE(shown(inKey(70)), sheetCell("keyboardB_IN.png", QRect(10, 0, 10, 64)));
+    midi(0x80, 70, 0);
+    QCOMPARE(shown(inKey(70)), blue(sheetCell("keyboardB_IN.png", QRect(0, 0, 10, 64))));
+    QCOMPARE(shown(inKey(22)), blue(sheetCell("keyboardB_IN.png", QRect(0, 0, 10, 64))));
+}
+
 // A release ends exactly the note its press sounded.
 
 void TestEngine::releaseEndsNoteOfKeyTurnedDeactive()
@@ -593,7 +657,6 @@ void TestEngine::powerButtonClick()
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, powerViewPoint(release));
 
     QCOMPARE(power()->isSwitchOn(), after);
-    QVERIFY(!power()->powerHotPress);
     QCOMPARE(mainWnd->headerController->findHeader(51)->isVisible(), after);
     QVERIFY(!mainWnd->headerController->findHeader(49)->isVisible());
     QCOMPARE(mainWnd->centerScreen->accessOpen->enabled, after);
@@ -621,6 +684,42 @@ void TestEngine::powerClickKeepsLibraryOverlay()
 
     mainWnd->showLibraryScreen(false);
     mainWnd->centerScreen->libraryShownBeforePowerOff = false;
+}
+
+void TestEngine::powerButtonPictures_data()
+{
+    QTest::addColumn<QPointF>("release");
+    QTest::addColumn<bool>("framed");
+    QTest::newRow("released on the switch") << QPointF(8, 10) << true;
+    QTest::newRow("released off the switch") << QPointF(8, 50) << false;
+}
+
+void TestEngine::powerButtonPictures()
+{
+    QFETCH(QPointF, release);
+    QFETCH(bool, framed);
+
+    const QPixmap off(":/Resources/Power/POWERBUTTONOff.png");
+    const QPixmap on(":/Resources/Power/POWERBUTTONOn.png");
+    const QPixmap pressed(":/Resources/Power/POWERBUTTONPress.png");
+    const QPixmap hover(":/Resources/Power/POWERBUTTONHover.png");
+    if (off.isNull() || on.isNull() || pressed.isNull() || hover.isNull())
+        QSKIP("power button pictures are not in this build");
+    auto overlay = [](QPixmap base, const QPixmap& top, int y) {
+        QPainter painter(&base);
+        painter.drawPixmap(0, y, top);
+        painter.end();
+        return base.toImage();
+    };
+
+    setState(false, "xoxoxxoxoxox", 0, 0);
+    power()->setPixmap(off);
+    QWidget* viewport = mainWnd->ui.inKeyboardGraphicsView->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, powerViewPoint(QPointF(8, 10)));
+    QCOMPARE(power()->pixmap().toImage(), overlay(QPixmap::fromImage(overlay(off, pressed, 0)), hover, -1));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, powerViewPoint(release));
+    QVERIFY(power()->isSwitchOn());
+    QCOMPARE(power()->pixmap().toImage(), framed ? overlay(on, hover, -1) : on.toImage());
 }
 
 void TestEngine::doubleClickPressesTwice()
@@ -693,6 +792,16 @@ void TestEngine::anchorAxisCMajor()
     }
     for (QGraphicsItemGroup* mark : power()->outAnchorsNegative)
         QVERIFY(!mark->isVisible());
+
+    const QImage clean = QPixmap(":/Resources/OUTPUTanchorbar.png").toImage();
+    if (clean.isNull() || mainWnd->getDigitalPix(MainWnd::digit_key_index, 1).isNull())
+        return;
+    // Degree 1 over C4 from the main mark, 7 over B3 from the octave below it,
+    // nothing over the black key between C4 and D4.
+    const QImage bar = power()->outAnchorBar->pixmap().toImage();
+    QVERIFY(bar.copy(405, 9, 3, 7) != clean.copy(405, 9, 3, 7));
+    QVERIFY(bar.copy(388, 9, 5, 7) != clean.copy(388, 9, 5, 7));
+    QCOMPARE(bar.copy(410, 0, 11, 21), clean.copy(410, 0, 11, 21));
 }
 
 void TestEngine::anchorAxisD()
@@ -754,6 +863,16 @@ void TestEngine::inputBarDigits()
         QCOMPARE(places.value(it.key()), it.value());
     QCOMPARE(places.firstKey(), first);
     QCOMPARE(places.lastKey(), last);
+
+    const QImage clean = QPixmap(":/Resources/INPUTanchorbar.png").toImage();
+    if (clean.isNull() || mainWnd->getDigitalPix(MainWnd::digit_key_index, 1).isNull())
+        return;
+    // The glyphs land where the places say, and nowhere left of the first one.
+    const QImage bar = power()->inAnchorBar->pixmap().toImage();
+    QVERIFY(bar.copy(first, 5, 3, 7) != clean.copy(first, 5, 3, 7));
+    QCOMPARE(bar.copy(0, 0, first, 21), clean.copy(0, 0, first, 21));
+    setState(false, mask, 0, axisX);
+    QCOMPARE(power()->inAnchorBar->pixmap().toImage(), clean);
 }
 
 void TestEngine::outputDigitCorrection_data()

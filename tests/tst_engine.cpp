@@ -224,6 +224,9 @@ private slots:
     void inputBarDigits_data();
     void inputBarDigits();
     void outputDigitCorrection_data();
+    void digitPictures_data();
+    void digitPictures();
+    void anchorMarksAsBuilt();
     void outputDigitCorrection();
 };
 
@@ -897,6 +900,58 @@ void TestEngine::outputDigitCorrection()
     QFETCH(int, count);
     QFETCH(int, correction);
     QCOMPARE(ResizableItem::correctCoordAnchorOutByTonic(tonic, degree, count), correction);
+}
+
+void TestEngine::digitPictures_data()
+{
+    QTest::addColumn<int>("strip");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("0") << int(MainWnd::digit_anchor_in) << 0 << QSize(6, 8);
+    QTest::newRow("1") << int(MainWnd::digit_anchor_out) << 1 << QSize(3, 8);
+    QTest::newRow("7, bar strip") << int(MainWnd::digit_key_index) << 7 << QSize(5, 7);
+    QTest::newRow("12") << int(MainWnd::digit_anchor_in) << 12 << QSize(13, 8);
+    QTest::newRow("109") << int(MainWnd::digit_key_index) << 109 << QSize(13, 8);
+    QTest::newRow("-3") << int(MainWnd::digit_anchor_in) << -3 << QSize(16, 8);
+    QTest::newRow("-12, bar strip") << int(MainWnd::digit_key_index) << -12 << QSize(16, 8);
+}
+
+void TestEngine::digitPictures()
+{
+    QFETCH(int, strip);
+    QFETCH(int, value);
+    QFETCH(QSize, size);
+
+    const auto type = MainWnd::digit_type(strip);
+    if (mainWnd->getDigitalPix(type, 1).isNull())
+        QSKIP("digit strips are not in this build");
+    const QImage picture = mainWnd->getDigitalPix(type, value).toImage();
+    QCOMPARE(picture.size(), size);
+    if (value < 10)
+        return;
+
+    // Composed numbers: the first two digits side by side, after a minus sign.
+    const QString text = QString::number(value);
+    const int firstAt = value < 0 ? 4 : 0;
+    const QImage first = mainWnd->getDigitalPix(type, text.at(value < 0 ? 1 : 0).digitValue()).toImage();
+    QCOMPARE(picture.copy(firstAt, 0, first.width(), first.height()), first.convertToFormat(picture.format()));
+    const QImage second = mainWnd->getDigitalPix(type, text.at(value < 0 ? 2 : 1).digitValue()).toImage();
+    const int secondAt = value < 0 ? first.width() + 5 : first.width();
+    QCOMPARE(picture.copy(secondAt, 0, second.width(), second.height()), second.convertToFormat(picture.format()));
+}
+
+void TestEngine::anchorMarksAsBuilt()
+{
+    QStringList names;
+    for (QGraphicsItem* mark : power()->anchorsGroup->childItems())
+        names.append(mark->data(roleMapping).toString());
+    QCOMPARE(names, (QStringList{"-1", "-2", "-3", "-4", "main", "1", "2", "3", "4"}));
+    QCOMPARE(power()->mainInAnchor->data(roleKind), QVariant(59));
+    QCOMPARE(power()->inAnchorsPositive.size(), 4);
+    QCOMPARE(power()->outAnchorsNegative.size(), 4);
+    QCOMPARE(power()->inAnchorBar->pos(), QPointF(0, 145));
+    QCOMPARE(power()->outAnchorBar->pos(), QPointF(15, 0));
 }
 
 QTEST_MAIN(TestEngine)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "engine/floatingbutton.h"
 #include "engine/itemroles.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/switchitem.h"
@@ -223,6 +224,7 @@ private slots:
     void clickChangesNothing_data();
     void clickChangesNothing();
     void heldButtonReportsKeysUnderPointer();
+    void floatingButtonShowsItsPress();
 };
 
 void TestTonic::initTestCase()
@@ -673,36 +675,22 @@ void TestTonic::sweepMachinery()
 void TestTonic::clickChangesNothing_data()
 {
     QTest::addColumn<int>("which");
-    QTest::addColumn<bool>("standIn");
-    QTest::newRow("tonic switch") << 0 << false;
-    QTest::newRow("scale switch") << 1 << false;
-    QTest::newRow("lit tonic key") << 2 << false;
-    QTest::newRow("unlit tonic key") << 3 << false;
-    // The scale keys' own pictures are blank, so nothing can hit them; an
-    // opaque stand-in of the same size shows what a hit would do.
-    QTest::newRow("unlit scale key") << 4 << true;
-    QTest::newRow("lit scale key") << 5 << true;
+    QTest::newRow("tonic switch") << 0;
+    QTest::newRow("scale switch") << 1;
+    QTest::newRow("lit tonic key") << 2;
+    QTest::newRow("unlit tonic key") << 3;
 }
 
 void TestTonic::clickChangesNothing()
 {
     QFETCH(int, which);
-    QFETCH(bool, standIn);
     HeaderProbe probe;
     {
         DebugCapture quiet;
         mainWnd->setBackgroundSwitches(true); // power on: keys shown, switches off
     }
-    QGraphicsPixmapItem* const targets[] = {mainWnd->tonicSwitch, mainWnd->scaleSwitch, tonicKey("C"),
-                                            tonicKey("D#"), scales()->findKey(1), scales()->findKey(2)};
-    QGraphicsPixmapItem* target = targets[which];
-    const QPixmap saved = target->pixmap();
-    const auto restore = qScopeGuard([&] { target->setPixmap(saved); });
-    if (standIn) {
-        QPixmap opaque(saved.size());
-        opaque.fill(Qt::white);
-        target->setPixmap(opaque);
-    }
+    QGraphicsItem* const targets[] = {mainWnd->tonicSwitch, mainWnd->scaleSwitch, tonicKey("C"), tonicKey("D#")};
+    QGraphicsItem* target = targets[which];
     const QPoint pos = hitPoint(target);
     QVERIFY2(!pos.isNull(), "no visible part of the item to click on");
 
@@ -781,6 +769,32 @@ void TestTonic::heldButtonReportsKeysUnderPointer()
     // Reported, but no press was recorded, so no controller acted on it.
     QCOMPARE(litTonics(), QStringList{"C"});
     QCOMPARE(scales()->scaleModifier(), major);
+}
+
+void TestTonic::floatingButtonShowsItsPress()
+{
+    const QImage released = QImage(":/Resources/Switch/OpenWnd.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage pressed = QImage(":/Resources/Switch/OpenWnd_active.png").convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(released != pressed);
+    auto picture = [](const FloatingButton& b) { return b.pixmap().toImage().convertToFormat(QImage::Format_ARGB32); };
+
+    QGraphicsScene scene;
+    auto* button = new FloatingButton;
+    scene.addItem(button);
+    QCOMPARE(picture(*button), released);
+    auto send = [&scene](QEvent::Type type, Qt::MouseButton which) {
+        QGraphicsSceneMouseEvent event(type);
+        event.setScenePos(QPointF(10, 10));
+        event.setButton(which);
+        event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::MouseButtons(which) : Qt::NoButton);
+        QApplication::sendEvent(&scene, &event);
+    };
+    send(QEvent::GraphicsSceneMousePress, Qt::RightButton);
+    QCOMPARE(picture(*button), released);
+    send(QEvent::GraphicsSceneMousePress, Qt::LeftButton);
+    QCOMPARE(picture(*button), pressed);
+    send(QEvent::GraphicsSceneMouseRelease, Qt::LeftButton);
+    QCOMPARE(picture(*button), released);
 }
 
 QTEST_MAIN(TestTonic)

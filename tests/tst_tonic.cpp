@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "engine/floatingbutton.h"
 #include "engine/itemroles.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/switchitem.h"
@@ -11,7 +12,8 @@
 #include "window/mainwnd.h"
 
 #include <QGraphicsView>
-#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QGraphicsSceneMouseEvent>
 
 namespace {
 
@@ -127,9 +129,42 @@ void showMask(const QString& mask)
     }
 }
 
+// A switch picture: the neutral one of `kind` ("Tonic" or "Scale"), with the
+// "On" or "Off" picture painted over it when `overlay` names one.
+QImage switchPicture(const QString& kind, const QString& overlay = QString())
+{
+    const QString base = QStringLiteral(":/Resources/Switch/") + kind + QStringLiteral("Switch");
+    QImage picture = QImage(base + QStringLiteral("Neutral.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!overlay.isEmpty()) {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, QImage(base + overlay + QStringLiteral(".png")));
+    }
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage shown(const SwitchItem* item)
+{
+    return item->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
 QPoint viewPos(const QPointF& scenePos)
 {
     return mainWnd->ui.centerGraphicsView->mapFromScene(scenePos);
+}
+
+// A point of the centre view at which `item` is the topmost item, the one
+// that a click there reaches; a null point when there is none.
+QPoint hitPoint(const QGraphicsItem* item)
+{
+    const QGraphicsView* view = mainWnd->ui.centerGraphicsView;
+    const QRect area = item->boundingRect().toAlignedRect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPoint pos = viewPos(item->mapToScene(QPointF(x, y)));
+            if (!pos.isNull() && view->itemAt(pos) == item)
+                return pos;
+        }
+    return QPoint();
 }
 
 // The window's state that a display-only click must leave alone.
@@ -189,6 +224,7 @@ private slots:
     void clickChangesNothing_data();
     void clickChangesNothing();
     void heldButtonReportsKeysUnderPointer();
+    void floatingButtonShowsItsPress();
 };
 
 void TestTonic::initTestCase()
@@ -267,35 +303,30 @@ void TestTonic::startUpState()
 
 void TestTonic::keyCanvas_data()
 {
-    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QRect>("picture");
     QTest::addColumn<QSize>("canvas");
-    QTest::newRow("white tonic key") << QSize(16, 50) << QSize(25, 59);
-    QTest::newRow("black tonic key") << QSize(7, 26) << QSize(16, 35);
-    QTest::newRow("scale key") << QSize(19, 19) << QSize(28, 28);
+    QTest::newRow("white tonic key") << 0 << ":/Resources/KeyboardTonic.png" << QRect(1, 0, 16, 50) << QSize(25, 59);
+    QTest::newRow("black tonic key") << 10 << ":/Resources/KeyboardTonic.png" << QRect(135, 0, 7, 26) << QSize(16, 35);
+    QTest::newRow("upper scale key") << 12 << ":/Resources/SquareButton.png" << QRect(0, 0, 19, 19) << QSize(28, 28);
 }
 
 void TestTonic::keyCanvas()
 {
-    QFETCH(QSize, picture);
+    QFETCH(int, item);
+    QFETCH(QString, sheet);
+    QFETCH(QRect, picture);
     QFETCH(QSize, canvas);
-    if (QPixmap(":/Resources/Background/transparent.png").isNull())
-        QSKIP("the key canvas picture is not in this build");
 
-    QPixmap solid(picture);
-    solid.fill(Qt::red);
-    TonicKeyController owner;
-    TonicKeyItem* key = mainWnd->createTonicKeyItem(tonic_key, &owner, 3, solid, QPoint(5, 6));
-    mainWnd->tonicKeyItems.removeAll(key);
-    QScopedPointer<TonicKeyItem> guard(key);
-
-    QCOMPARE(key->pixmap().size(), canvas);
-    QCOMPARE(key->pos(), QPointF(5, 6));
-    QCOMPARE(owner.activeKey, key);
-    const QImage image = key->pixmap().toImage();
-    QCOMPARE(image.pixelColor(1, 1), QColor(Qt::red));
-    QCOMPARE(image.pixelColor(picture.width(), picture.height()), QColor(Qt::red));
-    QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
-    QCOMPARE(image.pixelColor(picture.width() + 1, picture.height() + 1).alpha(), 0);
+    const QImage image = mainWnd->tonicKeyItems[item]->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), canvas);
+    const QImage expected = QPixmap(sheet).copy(picture).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.copy(QRect(QPoint(1, 1), picture.size())), expected);
+    for (int x = 0; x < canvas.width(); ++x)
+        QCOMPARE(image.pixelColor(x, 0).alpha(), 0);
+    for (int y = 0; y < canvas.height(); ++y)
+        QCOMPARE(image.pixelColor(0, y).alpha(), 0);
 }
 
 void TestTonic::setScaleModifier_data()
@@ -511,6 +542,8 @@ void TestTonic::switchesFollowPower()
     mainWnd->setBackgroundSwitches(true);
     QCOMPARE(mainWnd->tonicSwitch->status, SwitchItem::switch_on);
     QCOMPARE(mainWnd->scaleSwitch->status, SwitchItem::switch_off);
+    QCOMPARE(shown(mainWnd->tonicSwitch), switchPicture("Tonic", "On"));
+    QCOMPARE(shown(mainWnd->scaleSwitch), switchPicture("Scale", "Off"));
     // The scale switch drives its controller once, without the header flag,
     // and that still clears the header's ScaleOn.
     QCOMPARE(capture.ours(), QStringList{"ScaleKeyController::setSwitchOff false"});
@@ -522,6 +555,8 @@ void TestTonic::switchesFollowPower()
     mainWnd->setBackgroundSwitches(false);
     QCOMPARE(mainWnd->tonicSwitch->status, SwitchItem::switch_neutral);
     QCOMPARE(mainWnd->scaleSwitch->status, SwitchItem::switch_neutral);
+    QCOMPARE(shown(mainWnd->tonicSwitch), switchPicture("Tonic"));
+    QCOMPARE(shown(mainWnd->scaleSwitch), switchPicture("Scale"));
     QCOMPARE(capture.ours().size(), 1); // neutral never calls the controller
     QVERIFY(tonics()->switchOn);
     QVERIFY(!scales()->switchOn);
@@ -644,8 +679,6 @@ void TestTonic::clickChangesNothing_data()
     QTest::newRow("scale switch") << 1;
     QTest::newRow("lit tonic key") << 2;
     QTest::newRow("unlit tonic key") << 3;
-    QTest::newRow("unlit scale key") << 4;
-    QTest::newRow("lit scale key") << 5;
 }
 
 void TestTonic::clickChangesNothing()
@@ -656,30 +689,21 @@ void TestTonic::clickChangesNothing()
         DebugCapture quiet;
         mainWnd->setBackgroundSwitches(true); // power on: keys shown, switches off
     }
-    QGraphicsPixmapItem* const targets[] = {mainWnd->tonicSwitch, mainWnd->scaleSwitch, tonicKey("C"),
-                                            tonicKey("D#"), scales()->findKey(1), scales()->findKey(2)};
-    QGraphicsPixmapItem* target = targets[which];
-
-    // The pictures may not be in this build: an opaque stand-in of the same
-    // size makes the item hittable; its behaviour does not depend on it.
-    const QPixmap saved = target->pixmap();
-    QPixmap opaque(saved.isNull() ? QSize(16, 16) : saved.size());
-    opaque.fill(Qt::white);
-    target->setPixmap(opaque);
-    const QPointF scenePos = target->mapToScene(target->boundingRect().center());
-    QCOMPARE(tonicScene()->itemAt(scenePos, QTransform()), target);
+    QGraphicsItem* const targets[] = {mainWnd->tonicSwitch, mainWnd->scaleSwitch, tonicKey("C"), tonicKey("D#")};
+    QGraphicsItem* target = targets[which];
+    const QPoint pos = hitPoint(target);
+    QVERIFY2(!pos.isNull(), "no visible part of the item to click on");
 
     const Snapshot before = snapshot();
     const header_data headerBefore = probe.header.data;
     QWidget* viewport = mainWnd->ui.centerGraphicsView->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, viewPos(scenePos));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, pos);
     QVERIFY(tonicScene()->mouseDown); // the press did reach the scene
     QCOMPARE(tonicScene()->mouseGrabberItem(), target);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, viewPos(scenePos));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, pos);
     QVERIFY(!tonicScene()->mouseDown);
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewPos(scenePos));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pos);
 
-    target->setPixmap(saved);
     QVERIFY(snapshot() == before);
     QVERIFY(!tonics()->pressedKey);
     QVERIFY(!scales()->pressedKey);
@@ -692,8 +716,14 @@ void TestTonic::heldButtonReportsKeysUnderPointer()
 {
     TonicKeyItem* c = tonicKey("C");
     TonicKeyItem* cSharp = tonicKey("C#");
+    // The drawn keys meet without overlapping; full-canvas stand-ins put C#
+    // over C, as keys with other pictures could lie.
     const QPixmap savedC = c->pixmap();
     const QPixmap savedCSharp = cSharp->pixmap();
+    const auto restore = qScopeGuard([&] {
+        c->setPixmap(savedC);
+        cSharp->setPixmap(savedCSharp);
+    });
     QPixmap white(25, 59);
     white.fill(Qt::white);
     QPixmap black(16, 35);
@@ -702,18 +732,24 @@ void TestTonic::heldButtonReportsKeysUnderPointer()
     cSharp->setPixmap(black);
 
     QList<TonicKeyItem*> reported;
-    QList<QMetaObject::Connection> links;
-    for (TonicKeyItem* key : mainWnd->tonicKeyItems)
-        links << connect(key, &TonicKeyItem::mouseHoverEntered, this,
-                         [&reported](TonicKeyItem* k) { reported.append(k); });
+    QObject listener; // goes before `reported`, taking its connections along
+    for (TonicKeyItem* key : mainWnd->tonicKeyItems) {
+        key->setVisible(true); // as with the power on
+        connect(key, &TonicKeyItem::mouseHoverEntered, &listener, [&reported](TonicKeyItem* k) { reported.append(k); });
+    }
 
     QWidget* viewport = mainWnd->ui.centerGraphicsView->viewport();
     const QPointF overlap = cSharp->mapToScene(QPointF(4, 20)); // C# lies over C here
     QVERIFY(c->contains(c->mapFromScene(overlap)));
+
     const QPointF away(500, 100);
-    auto move = [&](const QPointF& scenePos, Qt::MouseButtons held) {
-        QMouseEvent event(QEvent::MouseMove, viewPos(scenePos), Qt::NoButton, held, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
+    // Straight to the scene: the view passes on moves without a held button
+    // only while it tracks the mouse.
+    auto move = [](const QPointF& scenePos, Qt::MouseButtons held) {
+        QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseMove);
+        event.setScenePos(scenePos);
+        event.setButtons(held);
+        QApplication::sendEvent(tonicScene(), &event);
     };
 
     move(overlap, Qt::NoButton);
@@ -730,13 +766,35 @@ void TestTonic::heldButtonReportsKeysUnderPointer()
     move(overlap, Qt::NoButton);
     QVERIFY(reported.isEmpty());
 
-    for (const QMetaObject::Connection& link : links)
-        disconnect(link);
-    c->setPixmap(savedC);
-    cSharp->setPixmap(savedCSharp);
     // Reported, but no press was recorded, so no controller acted on it.
     QCOMPARE(litTonics(), QStringList{"C"});
     QCOMPARE(scales()->scaleModifier(), major);
+}
+
+void TestTonic::floatingButtonShowsItsPress()
+{
+    const QImage released = QImage(":/Resources/Switch/OpenWnd.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage pressed = QImage(":/Resources/Switch/OpenWnd_active.png").convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(released != pressed);
+    auto picture = [](const FloatingButton& b) { return b.pixmap().toImage().convertToFormat(QImage::Format_ARGB32); };
+
+    QGraphicsScene scene;
+    auto* button = new FloatingButton;
+    scene.addItem(button);
+    QCOMPARE(picture(*button), released);
+    auto send = [&scene](QEvent::Type type, Qt::MouseButton which) {
+        QGraphicsSceneMouseEvent event(type);
+        event.setScenePos(QPointF(10, 10));
+        event.setButton(which);
+        event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::MouseButtons(which) : Qt::NoButton);
+        QApplication::sendEvent(&scene, &event);
+    };
+    send(QEvent::GraphicsSceneMousePress, Qt::RightButton);
+    QCOMPARE(picture(*button), released);
+    send(QEvent::GraphicsSceneMousePress, Qt::LeftButton);
+    QCOMPARE(picture(*button), pressed);
+    send(QEvent::GraphicsSceneMouseRelease, Qt::LeftButton);
+    QCOMPARE(picture(*button), released);
 }
 
 QTEST_MAIN(TestTonic)

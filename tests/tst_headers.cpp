@@ -115,6 +115,7 @@ private slots:
     void resetAndEmpty();
     void eraseAll_data();
     void eraseAll();
+    void resetAllRestoresBuiltIns();
 
     void sceneWritesOneLinePerLeftClick_data();
     void sceneWritesOneLinePerLeftClick();
@@ -1019,6 +1020,26 @@ void TestHeaders::eraseAll()
             QCOMPARE(fields(after[i]), fields(cleared));
         QVERIFY(!tonic()->switchOn && !scale()->switchOn);
     }
+}
+
+void TestHeaders::resetAllRestoresBuiltIns()
+{
+    window->setPower(true);
+    DatabaseLibrary& lib = window->library;
+    lib.removeScale(lydian);
+    header(58)->data = preset("E", true, oddMask1, true, true, 34);
+    header(58)->updateScenic();
+    header(22)->data = preset("F", true, aeolian, true);
+
+    QVERIFY(QMetaObject::invokeMethod(hc(), "resetAll"));
+
+    QVERIFY(lib.containsScale(lydian, DatabaseLibrary::LibraryRole));
+    QVERIFY(lib.customScales().isEmpty());
+    QList<header_data> presets;
+    hc()->getHeadersData(presets);
+    for (int i = 0; i < 36; ++i)
+        QCOMPARE(fields(presets[i]), fields(startPresets[i]));
+    QCOMPARE(hc()->activeHeader, header(63));
 }
 
 // ---------------------------------------------------------------------------

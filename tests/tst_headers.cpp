@@ -57,30 +57,6 @@ struct DebugCapture
     int count(const QString& line) const { return lines.count(line); }
 };
 
-// The artwork may not be built yet; a plain picture of the drawn size gives
-// an item the shape that hit testing needs.
-void ensurePicture(QGraphicsPixmapItem* item, QSize size)
-{
-    if (!item->pixmap().isNull())
-        return;
-    QPixmap picture(size);
-    picture.fill(Qt::darkGray);
-    item->setPixmap(picture);
-}
-
-QSize headerSize(header_type type)
-{
-    switch (type) {
-    case header_cs:
-    case header_ds:
-        return {35, 63};
-    case header_gs:
-        return {36, 89};
-    default:
-        return {45, 89};
-    }
-}
-
 header_data preset(const QString& tonic, bool tonicOn, const QString& mask, bool scaleOn, bool anchorValid = false,
                    int anchorPos = 0)
 {
@@ -124,6 +100,8 @@ private slots:
     void findMinUserNum_data();
     void findMinUserNum();
 
+    void setStatusLoadsPictureOfTypeAndStatus_data();
+    void setStatusLoadsPictureOfTypeAndStatus();
     void setStatusReloadsOnlyOnChange();
     void paintShowsTonicOnlyWhenOn_data();
     void paintShowsTonicOnlyWhenOn();
@@ -137,6 +115,7 @@ private slots:
     void resetAndEmpty();
     void eraseAll_data();
     void eraseAll();
+    void resetAllRestoresBuiltIns();
 
     void sceneWritesOneLinePerLeftClick_data();
     void sceneWritesOneLinePerLeftClick();
@@ -480,9 +459,9 @@ void TestHeaders::clickOnHeaderActivatesIt()
     window->setPower(true);
     setLive("E", true, aeolian, true, 34);
     HeaderItem* target = header(58);
-    ensurePicture(target, headerSize(target->type));
     QGraphicsView* view = window->ui.inKeyboardGraphicsView;
-    const QPoint at = view->mapFromScene(target->scenePos() + QPointF(20, 30));
+    // Left part: the next C# header covers its right edge.
+    const QPoint at = view->mapFromScene(target->scenePos() + QPointF(5, 40));
 
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
 
@@ -567,16 +546,24 @@ void TestHeaders::ownNumberIsFreedWhenMaskChanges()
     active->data = preset("C", false, oddMask2, true);
     active->updateScenic();
     QCOMPARE(active->data.NameScenic2, QStringLiteral("2"));
-    a->data.ScaleOn = false;
-    a->updateScenic();
 
-    active->updateScenic();
-    QCOMPARE(active->data.NameScenic2, QStringLiteral("2"));
-
+    // A new mask: its own number is free again, the one of header a is not.
     active->data.ScaleData = oddMask3;
     active->updateScenic();
-    QCOMPARE(QStringList({active->data.NameScenic1, active->data.NameScenic2}), QStringList({"User", "1"}));
+    QCOMPARE(QStringList({active->data.NameScenic1, active->data.NameScenic2}), QStringList({"User", "2"}));
     QVERIFY(!window->library.containsScale(oddMask2, DatabaseLibrary::AnyRole));
+
+    // Alone with 2 it keeps 2 while its mask stays, and takes 1 for a new one.
+    a->data.ScaleOn = false;
+    a->updateScenic();
+    active->updateScenic();
+    QCOMPARE(active->data.NameScenic2, QStringLiteral("2"));
+    active->data.ScaleData = oddMask4;
+    active->updateScenic();
+    QCOMPARE(QStringList({active->data.NameScenic1, active->data.NameScenic2}), QStringList({"User", "1"}));
+    scale_data record;
+    QVERIFY(window->library.getScaleData(oddMask4, record, DatabaseLibrary::CustomRole));
+    QCOMPARE(record.Title, QStringLiteral("User 1"));
 }
 
 void TestHeaders::findMinUserNum_data()
@@ -606,6 +593,32 @@ void TestHeaders::findMinUserNum()
 
 // ---------------------------------------------------------------------------
 // The header item
+
+void TestHeaders::setStatusLoadsPictureOfTypeAndStatus_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("C# inactive") << 61 << int(HeaderItem::status_deactive) << QSize(35, 63);
+    QTest::newRow("D# switch") << 51 << int(HeaderItem::status_switch) << QSize(35, 63);
+    QTest::newRow("F# lifted") << 54 << int(HeaderItem::status_drop_shadow) << QSize(53, 97);
+    QTest::newRow("G# lifted") << 56 << int(HeaderItem::status_drop_shadow) << QSize(42, 97);
+    QTest::newRow("A# active switch") << 58 << int(HeaderItem::status_switch_active) << QSize(45, 89);
+}
+
+void TestHeaders::setStatusLoadsPictureOfTypeAndStatus()
+{
+    QFETCH(int, key);
+    QFETCH(int, status);
+    QFETCH(QSize, size);
+
+    HeaderItem* h = header(key);
+    h->setStatus(HeaderItem::status_unset);
+    h->setStatus(HeaderItem::header_status(status));
+    QCOMPARE(h->pixmap().size(), size);
+    QCOMPARE(hc()->activeHeader, header(63));
+}
 
 void TestHeaders::setStatusReloadsOnlyOnChange()
 {
@@ -644,7 +657,7 @@ void TestHeaders::paintShowsTonicOnlyWhenOn()
     QFETCH(QRgb, colour);
 
     HeaderItem* h = header(active ? 63 : 58);
-    QPixmap clear(headerSize(h->type));
+    QPixmap clear(h->pixmap().size());
     clear.fill(Qt::transparent);
     h->setPixmap(clear);
     h->data.TonicOn = tonicOn;
@@ -779,9 +792,7 @@ void TestHeaders::menuEntriesAndPasteEnabling()
 
     window->setPower(true);
     HeaderItem* h = header(58);
-    QPixmap before(headerSize(h->type));
-    before.fill(Qt::darkGray);
-    h->setPixmap(before);
+    const QPixmap before = h->pixmap();
     const QStringList presetBefore = fields(h->data);
 
     // Open the menu, look at it, and pick the given entry (or none).
@@ -1011,6 +1022,26 @@ void TestHeaders::eraseAll()
     }
 }
 
+void TestHeaders::resetAllRestoresBuiltIns()
+{
+    window->setPower(true);
+    DatabaseLibrary& lib = window->library;
+    lib.removeScale(lydian);
+    header(58)->data = preset("E", true, oddMask1, true, true, 34);
+    header(58)->updateScenic();
+    header(22)->data = preset("F", true, aeolian, true);
+
+    QVERIFY(QMetaObject::invokeMethod(hc(), "resetAll"));
+
+    QVERIFY(lib.containsScale(lydian, DatabaseLibrary::LibraryRole));
+    QVERIFY(lib.customScales().isEmpty());
+    QList<header_data> presets;
+    hc()->getHeadersData(presets);
+    for (int i = 0; i < 36; ++i)
+        QCOMPARE(fields(presets[i]), fields(startPresets[i]));
+    QCOMPARE(hc()->activeHeader, header(63));
+}
+
 // ---------------------------------------------------------------------------
 // The keyboard scene
 
@@ -1108,8 +1139,6 @@ void TestHeaders::anchorPressTakenOnlyOverTheBar()
     QFETCH(bool, taken);
 
     window->setPower(true);
-    const QList<QGraphicsItem*> parts = window->powerItem->mainInAnchor->childItems();
-    ensurePicture(static_cast<QGraphicsPixmapItem*>(parts.at(0)), QSize(23, 69));
     // A faded mark still takes presses.
     group()->setPos(-500, 0);
     group()->refresh();
@@ -1139,8 +1168,6 @@ void TestHeaders::anchorReleaseStoresTruncatedAxis()
     QFETCH(int, stored);
 
     window->setPower(true);
-    const QList<QGraphicsItem*> parts = window->powerItem->mainInAnchor->childItems();
-    ensurePicture(static_cast<QGraphicsPixmapItem*>(parts.at(0)), QSize(23, 69));
     header(63)->data.AnchorPos = 99;
     header(63)->data.AnchorValid = false;
     group()->setPos(x, 0);

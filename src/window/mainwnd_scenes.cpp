@@ -101,6 +101,7 @@ QPixmap MainWnd::getDigitalPix(digit_type t, int v)
         QPainter painter(&canvas);
         painter.drawPixmap(0, 0, first);
         painter.drawPixmap(first.width(), 0, second);
+        painter.end();
         return canvas;
     }
 
@@ -112,6 +113,7 @@ QPixmap MainWnd::getDigitalPix(digit_type t, int v)
     painter.drawPixmap(4, 0, first);
     if (text.size() >= 3)
         painter.drawPixmap(first.width() + 5, 0, glyphs.value(text.at(2).digitValue()));
+    painter.end();
     return canvas;
 }
 

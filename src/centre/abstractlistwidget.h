@@ -28,8 +28,6 @@ public:
     int itemHeight() const;
     void setItemHeight(int height);
 
-    QLabel* indicatorBar() const { return indicator; }
-
     // The record of a picked-up scale as it lies on the clipboard.
     struct TransferRecord
     {

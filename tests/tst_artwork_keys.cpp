@@ -58,6 +58,7 @@ void TestArtworkKeys::pictureSize_data()
     QTest::newRow("input anchor") << ":/Resources/INPUTAnchor2.png" << QSize(23, 69);
     QTest::newRow("output anchor") << ":/Resources/OUTPUTAnchor2.png" << QSize(23, 70);
     QTest::newRow("cursor") << ":/Resources/Cursor/cursorHr.png" << QSize(13, 8);
+    QTest::newRow("pick-up arrow") << ":/Resources/Cursor/cursor-arrow-black.png" << QSize(13, 21);
     QTest::newRow("menu background") << ":/Resources/Headers/ContextMenuBG.png" << QSize(168, 260);
     QTest::newRow("menu bar") << ":/Resources/Headers/Context_Menu_ActiveBar.png" << QSize(162, 11);
 

@@ -82,6 +82,41 @@ void drawAnchorArt(ArtSink& sink)
                 cur.setPixelColor(x, y, Qt::white);
         }
     sink.save(cur, "Cursor/cursorHr.png");
+
+    // Pointer arrow of the scale pick-up cursor, black with a white outline.
+    static const char* const arrow[21] = {
+        "o............",
+        "oo...........",
+        "oxo..........",
+        "oxxo.........",
+        "oxxxo........",
+        "oxxxxo.......",
+        "oxxxxxo......",
+        "oxxxxxxo.....",
+        "oxxxxxxxo....",
+        "oxxxxxxxxo...",
+        "oxxxxxxxxxo..",
+        "oxxxxxxxxxxo.",
+        "oxxxxxxoooooo",
+        "oxxxoxxo.....",
+        "oxxoooxxo....",
+        "oxo..oxxo....",
+        "oo....oxxo...",
+        "o.....oxxo...",
+        ".......oxxo..",
+        ".......oxxo..",
+        "........oo...",
+    };
+    QImage pointer = canvas(13, 21);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const char c = arrow[y][x];
+            if (c == 'x')
+                pointer.setPixelColor(x, y, Qt::black);
+            else if (c == 'o')
+                pointer.setPixelColor(x, y, Qt::white);
+        }
+    sink.save(pointer, "Cursor/cursor-arrow-black.png");
 }
 
 } // namespace KeyArt

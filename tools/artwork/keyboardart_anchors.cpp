@@ -24,6 +24,20 @@ void labelBox(QImage& img, int top, const QColor& colour)
         blendPixel(img, x, box.top() + 1, withAlpha(colour, 60));
 }
 
+// A cursor drawn from rows of text: 'x' black, 'o' white, anything else clear.
+QImage cursorPicture(const char* const rows[], int width, int height)
+{
+    QImage img = canvas(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (rows[y][x] == 'x')
+                img.setPixelColor(x, y, Qt::black);
+            else if (rows[y][x] == 'o')
+                img.setPixelColor(x, y, Qt::white);
+        }
+    return img;
+}
+
 } // namespace
 
 void drawAnchorArt(ArtSink& sink)
@@ -72,16 +86,7 @@ void drawAnchorArt(ArtSink& sink)
         "..o.......o..",
         ".............",
     };
-    QImage cur = canvas(13, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 13; ++x) {
-            const char c = cursor[y][x];
-            if (c == 'x')
-                cur.setPixelColor(x, y, Qt::black);
-            else if (c == 'o')
-                cur.setPixelColor(x, y, Qt::white);
-        }
-    sink.save(cur, "Cursor/cursorHr.png");
+    sink.save(cursorPicture(cursor, 13, 8), "Cursor/cursorHr.png");
 
     // Pointer arrow of the scale pick-up cursor, black with a white outline.
     static const char* const arrow[21] = {
@@ -107,16 +112,7 @@ void drawAnchorArt(ArtSink& sink)
         ".......oxxo..",
         "........oo...",
     };
-    QImage pointer = canvas(13, 21);
-    for (int y = 0; y < 21; ++y)
-        for (int x = 0; x < 13; ++x) {
-            const char c = arrow[y][x];
-            if (c == 'x')
-                pointer.setPixelColor(x, y, Qt::black);
-            else if (c == 'o')
-                pointer.setPixelColor(x, y, Qt::white);
-        }
-    sink.save(pointer, "Cursor/cursor-arrow-black.png");
+    sink.save(cursorPicture(arrow, 13, 21), "Cursor/cursor-arrow-black.png");
 }
 
 } // namespace KeyArt

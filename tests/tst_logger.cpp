@@ -641,17 +641,20 @@ void TestLogger::queueOverrunDropsUndeliveredEntries()
     model->setMode(LoggerModel::ModeQueued);
     model->log(QStringLiteral("marker"), 1);
     QTRY_COMPARE_WITH_TIMEOUT(observer.count(), 1, deliveryTimeout);
-    // Once a pass has delivered an entry logged after the long interval was
-    // set, the thread sleeps for that interval and nothing else is delivered.
+    // Put the thread to sleep for the long interval: either a pass still
+    // delivers this entry and then sleeps long, or the thread already sleeps
+    // long and the entry stays queued (and is overrun below).
     model->setObserverUpdateInterval(600000);
     model->log(QStringLiteral("asleep"), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(observer.count(), 2, deliveryTimeout);
+    QTest::qWaitFor([&] { return observer.count() == 2; }, 2000);
+    const bool delivered = observer.count() == 2;
 
     for (int i = 1; i <= 10; ++i)
         model->log(QString::number(i), 1);
     model->setMode(LoggerModel::ModeImmediate);
     QStringList expected = numbered(7, 10);
-    expected.prepend(QStringLiteral("asleep"));
+    if (delivered)
+        expected.prepend(QStringLiteral("asleep"));
     expected.prepend(QStringLiteral("marker"));
     QCOMPARE(observer.messages(), expected);
 }

@@ -646,8 +646,7 @@ void TestLogger::queueOverrunDropsUndeliveredEntries()
     // long and the entry stays queued (and is overrun below).
     model->setObserverUpdateInterval(600000);
     model->log(QStringLiteral("asleep"), 1);
-    QTest::qWaitFor([&] { return observer.count() == 2; }, 2000);
-    const bool delivered = observer.count() == 2;
+    const bool delivered = QTest::qWaitFor([&] { return observer.count() == 2; }, 2000);
 
     for (int i = 1; i <= 10; ++i)
         model->log(QString::number(i), 1);

@@ -391,14 +391,38 @@ void HeaderController::pasteHdr()
 
 void HeaderController::lockTonic()
 {
+    setTonicLock(true);
+}
+
+void HeaderController::unlockTonic()
+{
+    setTonicLock(false);
+}
+
+void HeaderController::lockScale()
+{
+    setScaleLock(true);
+}
+
+void HeaderController::unlockScale()
+{
+    setScaleLock(false);
+}
+
+void HeaderController::setTonicLock(bool on)
+{
     if (!contextHeader)
         return;
     HeaderItem* target = contextHeader;
     TonicKeyController* tonic = tonicCtrl();
-    target->data.TonicOn = true;
+    target->data.TonicOn = on;
     if (target == activeHeader) {
-        if (tonic)
-            tonic->setSwitchOn(true);
+        if (tonic) {
+            if (on)
+                tonic->setSwitchOn(true);
+            else
+                tonic->setSwitchOff(true);
+        }
         return;
     }
     // Load the target for a moment, so that what it stores is what would be live.
@@ -409,62 +433,28 @@ void HeaderController::lockTonic()
     setActiveHeader(previous, true);
 }
 
-void HeaderController::unlockTonic()
-{
-    if (!contextHeader)
-        return;
-    HeaderItem* target = contextHeader;
-    TonicKeyController* tonic = tonicCtrl();
-    target->data.TonicOn = false;
-    if (target == activeHeader) {
-        if (tonic)
-            tonic->setSwitchOff(true);
-        return;
-    }
-    HeaderItem* previous = activeHeader;
-    setActiveHeader(target, true);
-    target->setStatus(HeaderItem::status_deactive);
-    target->setNameTonic(tonic ? tonic->tonicModifier() : QString());
-    setActiveHeader(previous, true);
-}
-
-void HeaderController::lockScale()
+void HeaderController::setScaleLock(bool on)
 {
     if (!contextHeader)
         return;
     HeaderItem* target = contextHeader;
     ScaleKeyController* scale = scaleCtrl();
-    target->data.ScaleOn = true;
+    target->data.ScaleOn = on;
     if (target == activeHeader) {
         if (scale) {
-            target->data.ScaleData = scale->scaleModifier();
-            scale->setSwitchOn(true);
+            if (on) {
+                target->data.ScaleData = scale->scaleModifier();
+                scale->setSwitchOn(true);
+            } else {
+                scale->setSwitchOff(true);
+            }
         }
         return;
     }
     HeaderItem* previous = activeHeader;
     setActiveHeader(target, true);
-    if (target->data.ScaleData.isEmpty() && scale)
+    if (on && target->data.ScaleData.isEmpty() && scale)
         target->data.ScaleData = scale->scaleModifier();
-    target->setStatus(HeaderItem::status_deactive);
-    target->updateScenic();
-    setActiveHeader(previous, true);
-}
-
-void HeaderController::unlockScale()
-{
-    if (!contextHeader)
-        return;
-    HeaderItem* target = contextHeader;
-    ScaleKeyController* scale = scaleCtrl();
-    target->data.ScaleOn = false;
-    if (target == activeHeader) {
-        if (scale)
-            scale->setSwitchOff(true);
-        return;
-    }
-    HeaderItem* previous = activeHeader;
-    setActiveHeader(target, true);
     target->setStatus(HeaderItem::status_deactive);
     target->updateScenic();
     setActiveHeader(previous, true);

@@ -135,9 +135,10 @@ int latency(MelvarionRun& run, int rounds)
     return 0;
 }
 
-// Sends count messages at the given rate; true when exactly the expected
-// messages came out, in order, and the program kept up.
-bool sustain(MelvarionRun& run, double rate, int count, bool notes, double* keptUpWithin)
+// Sends count messages at the given rate. Returns true when exactly the
+// expected messages came out, in order; *lagMs is how long after the last
+// message left the test client the program had caught up.
+bool sustain(MelvarionRun& run, double rate, int count, bool notes, double* lagMs)
 {
     JackTestClient& client = run.client();
     std::vector<Bytes> sent, expected;
@@ -162,39 +163,44 @@ bool sustain(MelvarionRun& run, double rate, int count, bool notes, double* kept
     }
     client.clearReceived();
     client.setRate(rate);
-    QElapsedTimer timer;
-    timer.start();
     for (const Bytes& m : sent)
         client.send(m);
     client.waitAllSent(600000);
-    const qint64 sendingTook = timer.elapsed();
-    client.waitForCount(expected.size(), 2000);
-    client.settle(100, 1000);
-    *keptUpWithin = double(timer.elapsed() - sendingTook);
     client.setRate(0);
-    const auto& got = client.received();
-    if (got.size() != expected.size())
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<Bytes> got = run.collect(600000);
+    *lagMs = double(timer.elapsed());
+    if (got.size() != expected.size()) {
+        std::printf("    %zu of %zu came out\n", got.size(), expected.size());
         return false;
+    }
     for (size_t i = 0; i < got.size(); ++i)
-        if (got[i].bytes != expected[i])
+        if (got[i] != expected[i]) {
+            std::printf("    message %zu differs\n", i);
             return false;
+        }
     return true;
 }
 
 int throughput(MelvarionRun& run)
 {
-    std::printf("Sustained rate with nothing lost (2 s at each rate, power off)\n");
+    // A rate is sustained when nothing is lost and the program is no more
+    // than a few periods behind when the sending stops.
+    const double keptUpMs = 20;
+    std::printf("Sustained rate with nothing lost (2 s at each rate, power off; kept up: done within %.0f ms of the last message)\n",
+                keptUpMs);
     for (bool notes : {true, false}) {
         double best = 0;
-        for (double rate : {2500.0, 5000.0, 10000.0, 20000.0, 40000.0, 80000.0, 160000.0, 320000.0, 640000.0, 1280000.0}) {
+        for (double rate : {2500.0, 5000.0, 10000.0, 20000.0, 40000.0, 80000.0, 160000.0, 320000.0, 640000.0}) {
             double lag = 0;
             const bool ok = sustain(run, rate, int(rate * 2), notes, &lag);
-            std::printf("  %-13s %8.0f messages/s: %s\n", notes ? "notes" : "pass-through", rate,
-                        ok ? "all through, in order" : "LOST or late");
-            if (!ok)
+            const bool keptUp = lag <= keptUpMs;
+            std::printf("  %-13s %8.0f messages/s: %s, caught up %.0f ms after the last\n", notes ? "notes" : "pass-through",
+                        rate, ok ? "all through, in order" : "LOST", lag);
+            if (!ok || !keptUp)
                 break;
             best = rate;
-            QThread::msleep(300);
         }
         std::printf("  highest sustained %s rate: %.0f messages/s\n", notes ? "note" : "pass-through", best);
     }

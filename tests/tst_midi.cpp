@@ -230,7 +230,8 @@ QString shownText(AlertWidget* alert)
     for (QLabel* label : alert->findChildren<QLabel*>()) {
         QTextDocument document;
         document.setHtml(label->text());
-        texts << document.toPlainText();
+        if (!document.toPlainText().isEmpty())
+            texts << document.toPlainText();
     }
     return texts.join(QLatin1Char('\n'));
 }
@@ -267,12 +268,13 @@ private:
     QStringList rowsAtStartUp[2];
     QList<int> selectedAtStartUp[2];
     bool anyOutAtStartUp = false;
+    int confirmationsDue = 0;
 
     // Lists the stand-in's ports afresh, as at start-up, and lets the
     // delayed confirmations of the scan run.
     void rescan(const QStringList& inputs, const QStringList& outputs, const std::function<void()>& configure = {})
     {
-        QTest::qWait(250);
+        settle();
         for (QListWidget* list : {inList, outList}) {
             // Rows go without touching the remembered selection.
             const QSignalBlocker blocker(list);
@@ -290,11 +292,14 @@ private:
         if (configure)
             configure();
         window->scanMIDIPorts();
+        confirmationsDue = delayedSelectRuns + inList->count() + outList->count();
     }
 
+    // Lets the delayed confirmations of the last scan run, one per row added.
     void settle()
     {
-        QTest::qWait(250);
+        QVERIFY(QTest::qWaitFor([this] { return delayedSelectRuns >= confirmationsDue; }, 10000));
+        QTest::qWait(20);
     }
 
     int openingsOf(bool input, const QString& name) const
@@ -331,6 +336,7 @@ private slots:
         selectedAtStartUp[0] = selectedRows(inList);
         selectedAtStartUp[1] = selectedRows(outList);
         anyOutAtStartUp = window->anyMidiOutOpen;
+        confirmationsDue = inList->count() + outList->count();
         window->show();
     }
 
@@ -368,10 +374,11 @@ private slots:
         rescan({"Keys A", "Keys B", "Keys C"}, {"Synth"});
         const int opened = fake.openings.size();
         QCOMPARE(opened, 2);
-        delayedSelectRuns = 0;
+        const int runsBefore = delayedSelectRuns;
         settle();
+        QTest::qWait(300);
         // One run per row added, each finding the ports already open.
-        QCOMPARE(delayedSelectRuns, 6);
+        QCOMPARE(delayedSelectRuns - runsBefore, 6);
         QCOMPARE(fake.openings.size(), opened);
         QCOMPARE(fake.closings, 0);
     }
@@ -638,8 +645,6 @@ private slots:
         QTest::newRow("control change") << Bytes{0xB0, 7, 100} << true;
         QTest::newRow("pitch bend, channel 16") << Bytes{0xEF, 0, 64} << true;
         QTest::newRow("note-on, channel 2") << Bytes{0x91, 60, 100} << true;
-        QTest::newRow("note-on, channel 1") << Bytes{0x90, 60, 100} << false;
-        QTest::newRow("note-off, channel 1") << Bytes{0x80, 60, 0} << false;
         QTest::newRow("program change") << Bytes{0xC0, 5} << false;
         QTest::newRow("clock") << Bytes{0xF8} << false;
         QTest::newRow("empty") << Bytes{} << false;

@@ -5,8 +5,9 @@
 class QLabel;
 class QMimeData;
 
-// Common base of the library lists: a picked-up scale travels on the system
-// clipboard in a private format until it is dropped on a list.
+// Common base of the library lists. A picked-up scale travels on the system
+// clipboard in a private format until it is dropped on a list; the clipboard
+// is the only record of a pick-up.
 class AbstractListWidget : public QListWidget
 {
     Q_OBJECT
@@ -26,6 +27,18 @@ public:
     void dragStart(QMimeData* data, QPixmap pixmap);
     int itemHeight() const;
     void setItemHeight(int height);
+
+    // The record of a picked-up scale as it lies on the clipboard.
+    struct TransferRecord
+    {
+        int row = -1;
+        QString category;
+        QString title;
+        int action = 0;
+    };
+    static QByteArray writeTransferRecord(const QVariant& row, const QVariant& category, const QVariant& title,
+                                          int action);
+    static TransferRecord readTransferRecord(const QByteArray& bytes);
 
 protected:
     int itemHeight_ = 0;

@@ -18,14 +18,16 @@ class QTextBrowser;
 class QTimer;
 class ScaleListWidget;
 
-// Controller of the centre display: its modes, the port lists and the
-// library browser. Never shown itself.
+// Controller of the centre display: its modes, the credits scroller, the port
+// lists and the library browser. Never shown itself; it owns the slots and
+// points to the items and widgets that it switches.
 class CenterScreen : public QWidget
 {
     Q_OBJECT
 public:
     explicit CenterScreen(QGraphicsScene* scene);
 
+    // Modes
     void setSceneDefault();
     void setSceneClean();
     void setSceneMIDIinOut();
@@ -33,6 +35,13 @@ public:
     void setSceneLibrary();
     void setScenePrevious();
 
+    // Credits
+    void hideCreditText();
+    void resetCreditText();
+    QVector<QString> parseCreditFile(QString path);
+    QString getMainTextData(QString path);
+
+    // Port lists
     void addMidiPortsListView();
     void addInPort(QString name, bool select);
     void addOutPort(QString name, bool select);
@@ -41,6 +50,8 @@ public:
     void setMidiInputItems();
     void setMidiOutputItems();
     void showMIDIPortsListView(bool show);
+
+    // Library browser
     void addLibraryView();
     void showLibraryView(bool show);
     void updateBrowser();
@@ -50,8 +61,20 @@ public:
     void showExclamationMark(bool show);
     bool isMatches() const { return matches; }
     void setGhostCopyButtonsEnabled(bool enable);
+    bool editCategory();
+
+    // Library edits started by the browser's buttons. The edit flows come
+    // with the library editing; until then these do nothing.
+    void appendCategory();
+    bool deleteCategory();
+    void renameCategory();
+    void deleteScale();
+    void appendScale(int focusField);
     // Edit hook for a header's scale; nothing opens from it.
     void openEditSceneDlg(QString mask, int field);
+
+    // A style sheet resource: its bytes up to the first zero byte, as Latin-1.
+    static QString readStyleSheet(const QString& path);
 
     QGraphicsScene* scene;
     QGraphicsPixmapItem* portsBackground = nullptr;
@@ -91,8 +114,14 @@ public slots:
     void delayedSelect();
 
 private slots:
+    void moveCreditsText();
     void categoryListItemClicked(QListWidgetItem* item);
     void scaleListItemClicked(QListWidgetItem* item);
     void scaleListItemDblClicked(QListWidgetItem* item);
     void descrButtonClicked();
+
+private:
+    void startCreditText();
+    void showModeElements(bool ports, bool edition, bool logoAndAbout, bool modeButtons, bool manual,
+                          bool webButtons);
 };

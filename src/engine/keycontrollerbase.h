@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 
+class HeaderItem;
 class SwitchItem;
 class TonicKeyItem;
 
@@ -20,8 +21,15 @@ public:
     virtual void setSwitchOff(bool writeHeader);
     TonicKeyItem* findKey(int index) const;
 
+    // The header that receives the controllers' changes; null before the
+    // headers exist.
+    static HeaderItem* activeHeader();
+    // Recomputes the note mapping from the lit keys and redraws both keyboards.
+    static void remapKeyboards();
+
     bool switchOn = false;
     SwitchItem* switchItem = nullptr;
+    // Press-and-drag sweep state. No key reports a press, so it stays empty.
     TonicKeyItem* pressedKey = nullptr;
     QList<TonicKeyItem*> keys;
     QList<TonicKeyItem*> touched;

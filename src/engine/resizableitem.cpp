@@ -1,34 +1,259 @@
 #include "engine/resizableitem.h"
 
-#include <QGraphicsSceneMouseEvent>
+#include "engine/itemroles.h"
+#include "engine/poweritem.h"
+#include "headers/headercontroller.h"
+#include "headers/headeritem.h"
+#include "window/mainwnd.h"
 
-ResizableItem::ResizableItem() {}
-ResizableItem::~ResizableItem() {}
-void ResizableItem::sendOutMidi(int, int) {}
-void ResizableItem::pushKey() {}
-void ResizableItem::releaseKey() {}
-void ResizableItem::pushOUTbyIN(int) {}
-void ResizableItem::releaseOUTbyIN(int) {}
-void ResizableItem::setAllBlackBlue(bool) {}
-void ResizableItem::changeScaleByTonic() {}
-int ResizableItem::getCurTonicModifier() { return 0; }
-void ResizableItem::changeColorOut(bool) {}
-void ResizableItem::setOutForIn(int, bool) {}
-void ResizableItem::setOutForIntByPitch() {}
-void ResizableItem::setKeysDeactive() {}
-void ResizableItem::setAllKeysActive() {}
-QList<int> ResizableItem::findDeactiveAsc() { return {}; }
-QList<int> ResizableItem::findDeactiveDes() { return {}; }
-void ResizableItem::redrawAnchorAxis(int) {}
-int ResizableItem::getCurScaleCount(bool) { return 0; }
-void ResizableItem::drawIndexesIN(int) {}
-void ResizableItem::drawIndexesOUT() {}
-int ResizableItem::correctCoordAnchorOutByTonic(int, int, int) { return 0; }
-void ResizableItem::findPosForAnchor(QGraphicsItemGroup*) {}
-void ResizableItem::hoverEnterEvent(QGraphicsSceneHoverEvent*) {}
-void ResizableItem::hoverMoveEvent(QGraphicsSceneHoverEvent*) {}
-void ResizableItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {}
-void ResizableItem::mousePressEvent(QGraphicsSceneMouseEvent*) {}
-void ResizableItem::mouseMoveEvent(QGraphicsSceneMouseEvent*) {}
-void ResizableItem::mouseReleaseEvent(QGraphicsSceneMouseEvent*) {}
-void ResizableItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent*) {}
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+
+const QString keyboardNormalPath = QStringLiteral(":/Resources/Keyboard/keyboardB.png");
+const QString keyboardOutPath = QStringLiteral(":/Resources/Keyboard/keyboardB_OUT.png");
+
+bool isBlack(const QGraphicsItem* item)
+{
+    return item->data(roleName).toString() == QLatin1String("#");
+}
+
+bool isDeactive(const QGraphicsItem* item)
+{
+    return item->data(roleActive).toString() == QLatin1String("deactive");
+}
+
+// Shows a cell of a sheet; a name that fits no key shape keeps its picture.
+void showCell(QGraphicsPixmapItem* item, const QPixmap& sheet, const QRect& cell)
+{
+    if (!cell.isNull())
+        item->setPixmap(sheet.copy(cell));
+}
+
+} // namespace
+
+ResizableItem::ResizableItem()
+    : spriteNormal(keyboardNormalPath)
+    , spriteIn(QStringLiteral(":/Resources/Keyboard/keyboardB_IN.png"))
+    , spriteOut(keyboardOutPath)
+    , spriteDeactive(QStringLiteral(":/Resources/Keyboard/keyboardB_deactive.png"))
+    , spriteLearn(QStringLiteral(":/Resources/Keyboard/keyboardB_LEARN.png"))
+{
+    setCacheMode(QGraphicsItem::NoCache);
+    setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+ResizableItem::~ResizableItem() = default;
+
+QRect ResizableItem::restingCell(const QString& name)
+{
+    if (name == QLatin1String("A0"))
+        return QRect(87, 0, 17, 99);
+    if (name == QLatin1String("C8"))
+        return QRect(19, 0, 17, 99);
+    if (name.contains('B') || name.contains('E'))
+        return QRect(121, 0, 17, 99);
+    if (name.contains('C') || name.contains('F'))
+        return QRect(87, 0, 17, 99);
+    if (name.contains('D') || name.contains('G') || name.contains('A'))
+        return QRect(53, 0, 17, 99);
+    if (name == QLatin1String("#"))
+        return QRect(0, 0, 10, 64);
+    return QRect();
+}
+
+QRect ResizableItem::pressedCell(const QString& name)
+{
+    const QRect cell = restingCell(name);
+    return cell.isNull() ? cell : cell.translated(cell.width(), 0);
+}
+
+QMap<int, QGraphicsItem*> ResizableItem::keysByNote(const QList<QGraphicsItem*>& items, const QString& kind)
+{
+    QMap<int, QGraphicsItem*> keys;
+    for (QGraphicsItem* item : items)
+        if (item && item->data(roleKind).toString() == kind)
+            keys.insert(item->data(roleNote).toInt(), item);
+    return keys;
+}
+
+bool ResizableItem::isPowerOn()
+{
+    return mainWnd && mainWnd->powerItem && mainWnd->powerItem->isSwitchOn();
+}
+
+void ResizableItem::sendOutMidi(int status, int note)
+{
+    const int n = note == -1 ? data(roleNote).toInt() : note;
+    int velocity = 0;
+    if (status != 0x80) {
+        velocity = data(roleVelocity).toInt();
+        if (velocity == 0)
+            velocity = 75;
+    }
+    if (n == 0)
+        return;
+    const QList<int> message{status, n, velocity};
+    mainWnd->sendMidiOut(&message);
+}
+
+void ResizableItem::pushKey()
+{
+    qDebug() << "Push key:" << data(roleNote).toInt() << data(roleName).toString();
+    pushed = true;
+    const int m = data(roleMapping).toInt();
+    qDebug() << "ResizableItem::pushKey :: mainPixIn" << m;
+
+    const QString kind = data(roleKind).toString();
+    const QString name = data(roleName).toString();
+    QPixmap pressSheet = spriteIn;
+    if (isDeactive(this)) {
+        pressSheet = spriteDeactive;
+        qDebug() << "ResizableItem::pushKey :: deactive" << spriteDeactive.size();
+    }
+
+    if (kind == QLatin1String("in")) {
+        showCell(this, pressSheet, pressedCell(name));
+        const bool powerKey = data(roleNote).toInt() == mainWnd->powerItem->data(roleNote).toInt();
+        if (!powerKey)
+            pushOUTbyIN(m);
+        if (name == QLatin1String("#")) {
+            if (powerKey) {
+                togglePowerByKey();
+            } else if (isPowerOn()) {
+                // Queued MIDI may press and release other keys before this header takes over.
+                QCoreApplication::processEvents();
+                HeaderController* headers = mainWnd->headerController;
+                if (headers)
+                    headers->setActiveHeader(headers->findHeader(data(roleNote).toInt()), true);
+                setAllBlackBlue(true);
+            }
+        }
+    } else if (kind == QLatin1String("out")) {
+        showCell(this, spriteIn, pressedCell(name));
+        if (mainWnd->anyMidiOutOpen)
+            sendOutMidi(0x90, data(roleNote).toInt());
+        setData(rolePlayState, QStringLiteral("pushed"));
+    }
+
+    if (mainWnd->headerController && mainWnd->headerController->activeHeader)
+        mainWnd->headerController->activeHeader->updateScenic();
+    mainWnd->checkScaleMatches(true);
+}
+
+void ResizableItem::togglePowerByKey()
+{
+    PowerItem* power = mainWnd->powerItem;
+    if (power->isSwitchOn()) {
+        power->setPixmap(QPixmap(QStringLiteral(":/Resources/Power/POWERBUTTONOff.png")));
+        power->switchOn = false;
+        setAllBlackBlue(false);
+        mainWnd->setBackgroundSwitches(false);
+        if (mainWnd->headerController)
+            mainWnd->headerController->setHeadersStatus(false);
+    } else {
+        power->setPixmap(QPixmap(QStringLiteral(":/Resources/Power/POWERBUTTONOn.png")));
+        power->switchOn = true;
+        mainWnd->setBackgroundSwitches(true);
+        if (mainWnd->headerController)
+            mainWnd->headerController->setHeadersStatus(true);
+        setAllBlackBlue(true);
+    }
+    power->changeScaleByTonic();
+}
+
+void ResizableItem::pushOUTbyIN(int note)
+{
+    if (isDeactive(this))
+        return;
+    for (QGraphicsItem* item : qAsConst(outKeys)) {
+        if (!item || item->data(roleNote).toInt() != note)
+            continue;
+        if (mainWnd->anyMidiOutOpen)
+            sendOutMidi(0x90, note);
+        setData(roleSoundingNote, note);
+        soundedNote = note;
+        if (auto* out = dynamic_cast<QGraphicsPixmapItem*>(item))
+            showCell(out, spriteIn, pressedCell(out->data(roleName).toString()));
+    }
+}
+
+void ResizableItem::releaseKey()
+{
+    qDebug() << "Release key:" << data(roleNote).toInt() << data(roleName).toString();
+    pushed = false;
+    if (data(roleNote).toInt() == 0)
+        return;
+
+    const QString kind = data(roleKind).toString();
+    const QString name = data(roleName).toString();
+    const bool power = isPowerOn();
+
+    if (kind == QLatin1String("in")) {
+        QPixmap sheet;
+        if (name == QLatin1String("#"))
+            sheet = power ? spriteIn : spriteNormal;
+        else
+            sheet = isDeactive(this) ? spriteDeactive : spriteNormal;
+        const QRect cell = restingCell(name);
+        if (!cell.isNull())
+            setPixmap(mainWnd->addBlueShine(sheet.copy(cell)));
+        // The release ends exactly what the press sounded, whatever the key's
+        // mapping, its activity or the power did while it was held.
+        if (soundedNote != -1) {
+            const int note = soundedNote;
+            soundedNote = -1;
+            endSoundedNote(note);
+        }
+    } else {
+        const bool lit = power && data(roleMapping).toString() == QLatin1String("on");
+        const QRect cell = restingCell(name);
+        if (!cell.isNull())
+            setPixmap(mainWnd->addYellowShine((lit ? spriteOut : spriteNormal).copy(cell)));
+    }
+
+    if (kind == QLatin1String("out") && data(rolePlayState).toString() != QLatin1String("released")) {
+        setData(rolePlayState, QStringLiteral("released"));
+        if (mainWnd->anyMidiOutOpen)
+            sendOutMidi(0x80, data(roleNote).toInt());
+    }
+}
+
+void ResizableItem::releaseOUTbyIN(int note)
+{
+    if (isDeactive(this))
+        return;
+    endSoundedNote(note);
+}
+
+void ResizableItem::endSoundedNote(int note)
+{
+    const bool power = isPowerOn();
+    for (QGraphicsItem* item : qAsConst(outKeys)) {
+        if (!item || item->data(roleNote).toInt() != note)
+            continue;
+        if (mainWnd->anyMidiOutOpen)
+            sendOutMidi(0x80, note);
+        auto* out = dynamic_cast<QGraphicsPixmapItem*>(item);
+        if (!out)
+            continue;
+        const bool lit = power && out->data(roleMapping).toString() == QLatin1String("on");
+        const QRect cell = restingCell(out->data(roleName).toString());
+        if (!cell.isNull())
+            out->setPixmap(mainWnd->addYellowShine(QPixmap(lit ? keyboardOutPath : keyboardNormalPath).copy(cell)));
+    }
+}
+
+void ResizableItem::setAllBlackBlue(bool on)
+{
+    for (QGraphicsItem* item : qAsConst(inKeys)) {
+        auto* key = dynamic_cast<ResizableItem*>(item);
+        if (!key || !isBlack(key))
+            continue;
+        if (key->pushed)
+            key->setPixmap(spriteIn.copy(pressedCell(QStringLiteral("#"))));
+        else
+            key->setPixmap(mainWnd->addBlueShine((on ? spriteIn : spriteNormal).copy(restingCell(QStringLiteral("#")))));
+    }
+}

@@ -2,7 +2,10 @@
 
 #include <QGraphicsPixmapItem>
 #include <QList>
+#include <QMap>
 #include <QPixmap>
+#include <QRect>
+#include <QString>
 
 class AnchorItem;
 class AnchorsGroup;
@@ -39,9 +42,16 @@ public:
     void redrawAnchorAxis(int tonic);
     int getCurScaleCount(bool draw);
     void drawIndexesIN(int count);
+    // Where the input bar's degree digits go: painted x to degree number.
+    QMap<int, int> inBarDigitPlaces(int count);
     void drawIndexesOUT();
     static int correctCoordAnchorOutByTonic(int tonic, int degree, int count);
     void findPosForAnchor(QGraphicsItemGroup* group);
+
+    // Cells of the key sprite sheets by key name; a null rectangle for a name
+    // that fits no key shape.
+    static QRect restingCell(const QString& name);
+    static QRect pressedCell(const QString& name);
 
     bool pushed = false;
     bool pressedByMouse = false;
@@ -65,11 +75,19 @@ public:
     QList<QGraphicsItemGroup*> outAnchorsPositive;
     QList<QGraphicsItemGroup*> outAnchorsNegative;
     AnchorsGroup* anchorsGroup = nullptr;
+    // The output note this key's press sounded and its release has to end;
+    // -1 while the key sounds nothing.
+    int soundedNote = -1;
 
     static constexpr int pivotNote = 60;
     static constexpr int whiteKeyWidth = 17;
 
 protected:
+    void endSoundedNote(int note);
+    void togglePowerByKey();
+    static QMap<int, QGraphicsItem*> keysByNote(const QList<QGraphicsItem*>& items, const QString& kind);
+    static bool isPowerOn();
+
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;

@@ -4,7 +4,8 @@
 
 class KeyControllerBase;
 
-// The on/off switch shown beside the tonic and the scale keyboard.
+// The on/off switch shown beside the tonic and the scale keyboard. A display
+// item: it follows the power and its controller, and a click does nothing.
 class SwitchItem : public QGraphicsPixmapItem
 {
 public:
@@ -23,4 +24,9 @@ public:
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    // The neutral picture, with the on or off picture over it when `overlay`
+    // names one; only the tonic and scale types have pictures.
+    void showPicture(const char* overlay);
 };

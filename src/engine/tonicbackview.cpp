@@ -1,3 +1,6 @@
 #include "engine/tonicbackview.h"
 
-TonicBackView::TonicBackView(const QPixmap& pixmap) : QGraphicsPixmapItem(pixmap) {}
+TonicBackView::TonicBackView(const QPixmap& pixmap) : QGraphicsPixmapItem(pixmap)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+}

@@ -19,6 +19,7 @@ public:
     void setOff();
     void changeState(bool apply);
     void handleHiddenMouseMove();
+    // Pitch name of a tonic key, interval name of a scale key.
     QString name() const;
 
     tonic_key_type type;
@@ -32,6 +33,7 @@ signals:
     void mouseHoverEntered(TonicKeyItem* key);
 
 protected:
+    // The keyboards are display-only: a press is taken and dropped here.
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;

@@ -1,3 +1,7 @@
 #include "headers/anchoritem.h"
 
-AnchorItem::AnchorItem() {}
+AnchorItem::AnchorItem()
+    : QGraphicsItemGroup(nullptr)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+}

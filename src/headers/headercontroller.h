@@ -76,4 +76,7 @@ private slots:
 
 private:
     void createMenuActions();
+    // Shared body of the lock and unlock entries.
+    void setTonicLock(bool on);
+    void setScaleLock(bool on);
 };

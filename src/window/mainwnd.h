@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QShortcut>
+#include <functional>
 #include <vector>
 
 class CenterScreen;
@@ -95,6 +96,8 @@ public:
     QList<RtMidiIn*> midiIns;
     QList<RtMidiOut*> midiOuts;
     bool anyMidiOutOpen = false;
+    // Sees every outgoing message before the ports do; lets tests listen.
+    std::function<void(const QList<int>&)> midiOutSpy;
     QList<QGraphicsItem*> inKeyItems;
     QList<QGraphicsItem*> outKeyItems;
     QMap<int, QPixmap> anchorInDigits;

@@ -70,6 +70,8 @@ void MainWnd::midiThru(QList<int> message)
 
 void MainWnd::sendMidiOut(const QList<int>* message)
 {
+    if (midiOutSpy)
+        midiOutSpy(*message);
     const std::vector<unsigned char> bytes{static_cast<unsigned char>(message->at(0) & 0xFF),
                                            static_cast<unsigned char>(message->at(1) & 0xFF),
                                            static_cast<unsigned char>(message->at(2) & 0xFF)};

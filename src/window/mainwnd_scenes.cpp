@@ -35,22 +35,6 @@ QMap<int, QPixmap> cutStrip(const QString& path, bool squeeze)
     return glyphs;
 }
 
-// Resting cell of a key in the sprite sheets, by its name.
-QRect restingCell(const QString& name)
-{
-    if (name == QLatin1String("A0"))
-        return QRect(87, 0, 17, 99);
-    if (name == QLatin1String("C8"))
-        return QRect(19, 0, 17, 99);
-    if (name.contains('B') || name.contains('E'))
-        return QRect(121, 0, 17, 99);
-    if (name.contains('C') || name.contains('F'))
-        return QRect(87, 0, 17, 99);
-    if (name.contains('D') || name.contains('G') || name.contains('A'))
-        return QRect(53, 0, 17, 99);
-    return QRect(0, 0, 10, 64);
-}
-
 const char* const pitchLetters = "C#D#EF#G#A#B";
 
 QString keyName(int note)
@@ -101,6 +85,7 @@ QPixmap MainWnd::getDigitalPix(digit_type t, int v)
         QPainter painter(&canvas);
         painter.drawPixmap(0, 0, first);
         painter.drawPixmap(first.width(), 0, second);
+        painter.end();
         return canvas;
     }
 
@@ -112,6 +97,7 @@ QPixmap MainWnd::getDigitalPix(digit_type t, int v)
     painter.drawPixmap(4, 0, first);
     if (text.size() >= 3)
         painter.drawPixmap(first.width() + 5, 0, glyphs.value(text.at(2).digitValue()));
+    painter.end();
     return canvas;
 }
 
@@ -170,7 +156,7 @@ void fillKeyboard(MainWnd* window, QGraphicsScene* scene, const QString& kind)
         const bool black = name == QLatin1String("#");
         const int white = black ? whiteIndex.value(note - 1) : whiteIndex.value(note);
         const QPoint pos(8 + 17 * white + (black ? 12 : 0), 46);
-        scene->addItem(window->createResItem(kind, name, note, sheet.copy(restingCell(name)), pos));
+        scene->addItem(window->createResItem(kind, name, note, sheet.copy(ResizableItem::restingCell(name)), pos));
     };
 
     for (const char letter : {'A', 'B', 'C', 'D', 'E', 'F', 'G'})

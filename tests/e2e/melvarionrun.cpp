@@ -1,6 +1,7 @@
 #include "melvarionrun.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -50,10 +51,15 @@ bool MelvarionRun::start(QString* why, const QStringList& arguments)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process->setProcessEnvironment(env);
     process->setProcessChannelMode(QProcess::MergedChannels);
-    // For a look at what the program says while a test runs.
-    const QString logFile = env.value(QStringLiteral("MELVARION_E2E_LOG"));
-    if (!logFile.isEmpty())
-        process->setStandardOutputFile(logFile, QIODevice::Append);
+    // The program writes a line or more per key; it goes to a file, as a pipe
+    // nobody reads at once would fill up and stop the program.
+    logFile = env.value(QStringLiteral("MELVARION_E2E_LOG"));
+    if (logFile.isEmpty()) {
+        ownLog = std::make_unique<QTemporaryFile>();
+        ownLog->open();
+        logFile = ownLog->fileName();
+    }
+    process->setStandardOutputFile(logFile, QIODevice::Append);
     process->start(QString::fromLatin1(binary()), arguments);
     if (!process->waitForStarted(10000)) {
         *why = QStringLiteral("the program did not start: ") + process->errorString();
@@ -94,9 +100,14 @@ bool MelvarionRun::isRunning() const
 
 QByteArray MelvarionRun::output()
 {
-    if (process)
-        log += process->readAll();
-    return log;
+    QFile file(logFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    // The end is what matters when something went wrong.
+    const qint64 keep = 64 * 1024;
+    if (file.size() > keep)
+        file.seek(file.size() - keep);
+    return file.readAll();
 }
 
 void MelvarionRun::stop()
@@ -110,7 +121,6 @@ void MelvarionRun::stop()
                 process->waitForFinished(5000);
             }
         }
-        output();
         process.reset();
     }
     midi.reset();

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <memory>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     bool start(QString* why, const QStringList& arguments = {});
     void stop();
     bool isRunning() const;
-    // Everything the program wrote to stdout and stderr so far.
+    // The last part of what the program wrote to stdout and stderr.
     QByteArray output();
 
     // Sends the messages and returns what came out for them: a marker
@@ -43,6 +44,7 @@ public:
 private:
     std::unique_ptr<JackTestClient> midi;
     std::unique_ptr<QProcess> process;
-    QByteArray log;
+    QString logFile;
+    std::unique_ptr<QTemporaryFile> ownLog;
     int markerCount = 0;
 };

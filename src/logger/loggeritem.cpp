@@ -1,0 +1,7 @@
+#include "logger/loggeritem.h"
+
+LoggerItem::LoggerItem(QString const& message, QTime const& time,
+                       LoggerModel::LoggerModelLogLevel level, unsigned long long id)
+    : id(id), level(level), message(message), time(time), fired(false)
+{
+}

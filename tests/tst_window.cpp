@@ -1,0 +1,348 @@
+#include "centre/abstractlistwidget.h"
+#include "centre/centerscreen.h"
+#include "centre/librarybutton.h"
+#include "engine/itemroles.h"
+#include "engine/poweritem.h"
+#include "engine/scalekeycontroller.h"
+#include "engine/switchitem.h"
+#include "engine/tonickeyitem.h"
+#include "headers/anchorsgroup.h"
+#include "headers/headercontroller.h"
+#include "window/mainwnd.h"
+
+#include <QClipboard>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QtTest>
+
+namespace {
+
+// A library list that records the drops the key filter routes to it.
+class DropRecorder : public AbstractListWidget
+{
+public:
+    explicit DropRecorder(QWidget* parent) : AbstractListWidget(parent) {}
+    bool dropData(const QPoint& point) override
+    {
+        drops.append(point);
+        return true;
+    }
+    QList<QPoint> drops;
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        AbstractListWidget::mousePressEvent(event);
+    }
+};
+
+// Records the keys that reach it.
+class KeyRecorder : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        keys.append(event->key());
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+void pickUpScale()
+{
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("melvarion/scaleitemmodeldata"), QByteArray("x"));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+private:
+    MainWnd* w = nullptr;
+    ScaleKeyController* scales() const { return static_cast<ScaleKeyController*>(w->scaleController); }
+    void powerOff() { w->setPower(false); }
+
+private slots:
+    void initTestCase()
+    {
+        w = new MainWnd();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    void cleanup()
+    {
+        w->dialogOpen = false;
+        QGuiApplication::clipboard()->clear();
+        w->showLibraryScreen(false);
+        w->centerScreen->libraryShownBeforePowerOff = false;
+        powerOff();
+    }
+
+    void keysArePairedByNote()
+    {
+        QCOMPARE(w->inKeyItems.size(), 88);
+        QCOMPARE(w->outKeyItems.size(), 88);
+        for (int i = 0; i < 88; ++i)
+            QCOMPARE(w->inKeyItems[i]->data(roleNote).toInt(), w->outKeyItems[i]->data(roleNote).toInt());
+        QCOMPARE(w->inKeyItems.first()->data(roleNote).toInt(), 106);
+        QCOMPARE(w->inKeyItems.last()->data(roleNote).toInt(), 21);
+    }
+
+    void outputKeysSitRightOfAndAboveTheirInputKeys()
+    {
+        for (int i = 0; i < 88; ++i) {
+            QCOMPARE(w->outKeyItems[i]->pos(), w->inKeyItems[i]->pos() + QPointF(15, -20));
+            QCOMPARE(static_cast<QGraphicsPixmapItem*>(dynamic_cast<ResizableItem*>(w->inKeyItems[i])->partner),
+                     static_cast<QGraphicsPixmapItem*>(dynamic_cast<QGraphicsPixmapItem*>(w->outKeyItems[i])));
+        }
+        QCOMPARE(w->findInNote(60)->pos(), QPointF(399, 46));
+    }
+
+    void hiddenFirstDegreeKeyComesLast()
+    {
+        auto* key = dynamic_cast<TonicKeyItem*>(w->tonicItems.last());
+        QVERIFY(key);
+        QCOMPARE(key->index, 0);
+        QVERIFY(key->on);
+        QCOMPARE(key->data(roleNote).userType(), int(QMetaType::QString));
+        QCOMPARE(key->data(roleNote).toString(), QStringLiteral("0"));
+        QCOMPARE(key->data(roleName).toString(), QStringLiteral("P1"));
+        QVERIFY(!key->scene());
+        QVERIFY(scales()->keys.contains(key));
+    }
+
+    void startsInThePowerOffState()
+    {
+        QVERIFY(!w->powerItem->isSwitchOn());
+        QCOMPARE(w->powerItem->pos(), QPointF(288, 28));
+        QVERIFY(w->backgroundOff->isVisible());
+        QVERIFY(!w->backgroundOn->isVisible());
+        QCOMPARE(w->tonicSwitch->status, SwitchItem::switch_neutral);
+        QCOMPARE(w->scaleSwitch->status, SwitchItem::switch_neutral);
+        for (TonicKeyItem* key : w->tonicKeyItems)
+            QVERIFY(!key->isVisible());
+        for (HeaderItem* header : w->headerController->headerItems)
+            QVERIFY(!header->isVisible());
+        for (QGraphicsItem* key : w->inKeyItems)
+            QCOMPARE(key->data(roleMapping).toInt(), key->data(roleNote).toInt());
+        QCOMPARE(w->objectName(), QStringLiteral("mainDialog"));
+        QCOMPARE(w->noteState, QVector<int>(128, 0).toList());
+        QCOMPARE(w->size(), QSize(677, 480));
+    }
+
+    void stackingOfPowerItemAndAnchors()
+    {
+        const QList<QGraphicsItem*> items = w->ui.inKeyboardGraphicsView->scene()->items(Qt::AscendingOrder);
+        const int power = items.indexOf(w->powerItem);
+        QVERIFY(power >= 0);
+        for (HeaderItem* header : w->headerController->headerItems)
+            QVERIFY(items.indexOf(header) < power);
+        QVERIFY(items.indexOf(w->powerItem->anchorsGroup) > power);
+    }
+
+    void spaceTogglesPowerUnlessDialogRuns()
+    {
+        QTest::keyClick(w->ui.inKeyboardGraphicsView, Qt::Key_Space);
+        QVERIFY(w->powerItem->isSwitchOn());
+        QTest::keyClick(w->ui.inKeyboardGraphicsView, Qt::Key_Space);
+        QVERIFY(!w->powerItem->isSwitchOn());
+
+        w->dialogOpen = true;
+        QTest::keyClick(w->ui.inKeyboardGraphicsView, Qt::Key_Space);
+        QVERIFY(!w->powerItem->isSwitchOn());
+    }
+
+    void keyFilter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("arrives");
+        QTest::addColumn<bool>("togglesPower");
+        QTest::newRow("space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << false << true;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << false;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false << false;
+        QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true << false;
+        QTest::newRow("letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << true << false;
+    }
+    void keyFilter()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, arrives);
+        QFETCH(bool, togglesPower);
+
+        KeyRecorder field(w);
+        field.show();
+        const bool before = w->powerItem->isSwitchOn();
+        QTest::keyClick(&field, Qt::Key(key), modifiers);
+        QCOMPARE(field.keys.contains(key), arrives);
+        QCOMPARE(w->powerItem->isSwitchOn() != before, togglesPower);
+        QVERIFY(w->isVisible());
+    }
+
+    void touchIsFilteredAndNotAccepted()
+    {
+        QTouchEvent touch(QEvent::TouchBegin);
+        touch.setAccepted(true);
+        QVERIFY(w->eventFilter(w->ui.inKeyboardGraphicsView, &touch));
+        QVERIFY(!touch.isAccepted());
+    }
+
+    void pressOnListWithPickedUpScaleBecomesDrop()
+    {
+        DropRecorder list(w);
+        list.setGeometry(0, 0, 100, 100);
+        list.show();
+
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, 20));
+        QCOMPARE(list.drops.size(), 0);
+
+        pickUpScale();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10.5, 20.4), Qt::LeftButton, Qt::LeftButton, {});
+        QVERIFY(w->eventFilter(&list, &press));
+        QCOMPARE(list.drops, QList<QPoint>({QPoint(11, 20)}));
+
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(3, 3), Qt::LeftButton, Qt::LeftButton, {});
+        w->eventFilter(&list, &doubleClick);
+        QCOMPARE(list.drops.size(), 1);
+    }
+
+    void setPowerSetsLibraryButtons_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void setPowerSetsLibraryButtons()
+    {
+        QFETCH(bool, on);
+        w->centerScreen->scaleLabel->setEnabled(true);
+        w->setPower(on);
+        QVERIFY(!w->centerScreen->scaleLabel->enabled);
+        QCOMPARE(w->centerScreen->accessOpen->enabled, on);
+        QCOMPARE(w->backgroundOn->isVisible(), on);
+        QCOMPARE(w->backgroundOff->isVisible(), !on);
+        QCOMPARE(w->headerController->findHeader(63)->isVisible(), on);
+        QVERIFY(!w->headerController->findHeader(49)->isVisible());
+    }
+
+    void libraryOverlayFollowsPower()
+    {
+        // Open while the remembered state is closed: power on closes it.
+        w->setPower(true);
+        w->showLibraryScreen(true);
+        w->setPower(true);
+        QVERIFY(!w->centerScreen->libraryShown);
+
+        // Power off while open, then on: it opens again.
+        w->showLibraryScreen(true);
+        w->setPower(false);
+        QVERIFY(!w->centerScreen->libraryShown);
+        w->setPower(true);
+        QVERIFY(w->centerScreen->libraryShown);
+
+        // Two power-offs in a row forget it.
+        w->setPower(false);
+        w->setPower(false);
+        w->setPower(true);
+        QVERIFY(!w->centerScreen->libraryShown);
+    }
+
+    void backgroundViewTakesNoClick()
+    {
+        QVERIFY(w->ui.backgroundGraphicsView->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    void backgroundSwitchesOff()
+    {
+        scales()->setSwitchOn(false);
+        w->setBackgroundSwitches(true);
+        QCOMPARE(w->scaleSwitch->status, SwitchItem::switch_on);
+        w->setBackgroundSwitches(false);
+        QCOMPARE(w->tonicSwitch->status, SwitchItem::switch_neutral);
+        QCOMPARE(w->scaleSwitch->status, SwitchItem::switch_neutral);
+        for (TonicKeyItem* key : w->tonicKeyItems)
+            QVERIFY(!key->isVisible());
+        scales()->setSwitchOff(false);
+    }
+
+    void scaleMatchSelectsInLibrary()
+    {
+        DatabaseLibrary& lib = w->library;
+        const QString major = QStringLiteral("xoxoxxoxoxox");
+        const QString modes = QStringLiteral("1 - Major Scale Modes");
+        const QString exotic = QStringLiteral("8 - Exotic Scales");
+        scales()->setScaleModifier(major, true);
+
+        // Listed in the current category: it stays current.
+        lib.setCurrentCategory(modes);
+        w->checkScaleMatches(true);
+        QVERIFY(w->centerScreen->matches);
+        QCOMPARE(lib.currentCategory(), modes);
+        QCOMPARE(lib.currentScaleIndex(modes), 1);
+
+        // Listed in several categories but not the current one: the most
+        // recently selected of them becomes current.
+        const QString misc = QStringLiteral("9 - Miscellaneous");
+        QVERIFY(lib.appendScaleToCategory(exotic, major) >= 0);
+        lib.setCurrentCategory(exotic);
+        lib.setCurrentCategory(misc);
+        w->checkScaleMatches(true);
+        QCOMPARE(lib.currentCategory(), exotic);
+        QCOMPARE(lib.currentScale(), major);
+        QCOMPARE(lib.findCategoriesWithScale(major).first(), exotic);
+        lib.removeScaleFromCategory(exotic, lib.indexOfScaleFromCategory(exotic, major, 0));
+
+        // A temporary user scale: no mark, selection cleared.
+        const QString odd = QStringLiteral("xxoxxoxoxxxo");
+        lib.setCurrentCategory(exotic);
+        scales()->setScaleModifier(odd, true);
+        w->checkScaleMatches(true);
+        QVERIFY(!w->centerScreen->matches);
+        QCOMPARE(lib.currentCategory(), exotic);
+        QCOMPARE(lib.currentScaleIndex(exotic), -1);
+        scales()->setScaleModifier(major, true);
+    }
+
+    void centreModesRestackClickAreas()
+    {
+        auto order = [this] { return w->children().indexOf(w->ui.scene1Button) - w->children().indexOf(w->ui.scene2Button); };
+        w->centerScreen->sceneType = 0;
+        const int before = order();
+        w->didCenterSceneChange();
+        QCOMPARE(order(), before);
+        w->centerScreen->sceneType = 2;
+        w->didCenterSceneChange();
+        QVERIFY(order() < 0);
+        w->centerScreen->sceneType = 1;
+        w->didCenterSceneChange();
+        QVERIFY(order() > 0);
+    }
+
+    void powerPositionFallsBackHome()
+    {
+        QVERIFY(!w->findPowerItemPosition(QPointF(-500, 600)));
+        QCOMPARE(w->powerItem->pos(), QPointF(288, 28));
+    }
+
+    void closingRejectsThenDones()
+    {
+        QTest::ignoreMessage(QtDebugMsg, "MainWnd::reject");
+        QTest::ignoreMessage(QtDebugMsg, "MainWnd::done 0");
+        w->close();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

@@ -37,10 +37,10 @@ MelvarionRun::~MelvarionRun()
     stop();
 }
 
-bool MelvarionRun::start(QString* why, const QStringList& arguments)
+bool MelvarionRun::launch(QString* why, bool withInput)
 {
     static int runs = 0;
-    midi = std::make_unique<JackTestClient>("melvarion-test-" + std::to_string(++runs));
+    midi = std::make_unique<JackTestClient>("melvarion-test-" + std::to_string(++runs), withInput);
     if (!midi->isOpen() || !midi->error().empty()) {
         *why = QString::fromStdString("test client: " + midi->error());
         return false;
@@ -60,11 +60,18 @@ bool MelvarionRun::start(QString* why, const QStringList& arguments)
         logFile = ownLog->fileName();
     }
     process->setStandardOutputFile(logFile, QIODevice::Append);
-    process->start(QString::fromLatin1(binary()), arguments);
+    process->start(QString::fromLatin1(binary()), QStringList());
     if (!process->waitForStarted(10000)) {
         *why = QStringLiteral("the program did not start: ") + process->errorString();
         return false;
     }
+    return true;
+}
+
+bool MelvarionRun::start(QString* why)
+{
+    if (!launch(why, true))
+        return false;
 
     const std::string programIn = midi->waitForPort("Melvarion MIDI In", JackPortIsInput, 30000);
     const std::string programOut = midi->waitForPort("Melvarion MIDI Out", JackPortIsOutput, 30000);

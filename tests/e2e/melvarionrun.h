@@ -24,7 +24,10 @@ public:
     ~MelvarionRun();
 
     // Starts the program and connects; on failure returns false and says why.
-    bool start(QString* why, const QStringList& arguments = {});
+    bool start(QString* why);
+    // Only makes the test client (with an input port or without) and starts
+    // the program, connecting nothing.
+    bool launch(QString* why, bool withInput);
     void stop();
     bool isRunning() const;
     // The last part of what the program wrote to stdout and stderr.

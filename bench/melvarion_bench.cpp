@@ -99,11 +99,13 @@ int latency(MelvarionRun& run, int rounds)
         for (int which : order) {
             long frames = -1;
             if (which == 0) {
-                const unsigned char note = static_cast<unsigned char>(48 + i % 24);
+                // White keys only: a black one could be the power key.
+                static const unsigned char whites[] = {48, 50, 52, 53, 55, 57, 59, 60, 62, 64, 65, 67, 69, 71, 72};
+                const unsigned char note = whites[i % 15];
                 frames = ping(toProgram, {0x90, note, 100}, {0x90, note, 100});
                 pause(random);
                 ping(toProgram, {0x80, note, 0}, {0x80, note, 0});
-                (frames >= 0 ? viaNote : viaNote).push_back(frames);
+                viaNote.push_back(frames);
             } else if (which == 1) {
                 frames = ping(toProgram, {0xB0, 1, static_cast<unsigned char>(i & 0x7F)}, {});
                 viaThru.push_back(frames);

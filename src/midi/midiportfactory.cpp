@@ -19,14 +19,6 @@ MidiPortFactory::OutMaker& outMaker()
 
 } // namespace
 
-std::vector<RtMidi::Api> MidiPortFactory::apiOrder()
-{
-    std::vector<RtMidi::Api> apis;
-    RtMidi::getCompiledApi(apis);
-    apis.insert(apis.begin(), RtMidi::UNSPECIFIED);
-    return apis;
-}
-
 template<class Port, class Make>
 Port* MidiPortFactory::create(const Make& make)
 {

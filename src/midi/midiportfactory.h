@@ -23,9 +23,6 @@ public:
     static RtMidiIn* createIn(const std::string& clientName, unsigned int queueSizeLimit);
     static RtMidiOut* createOut(const std::string& clientName);
 
-    // The APIs in the order they are tried: the default, then the compiled ones.
-    static std::vector<RtMidi::Api> apiOrder();
-
     // Replaces RtMidi's constructors (a test double of the MIDI service);
     // an empty maker restores the real one.
     static void setMakers(InMaker in, OutMaker out);

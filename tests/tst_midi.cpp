@@ -493,6 +493,11 @@ private slots:
         QVERIFY(!SettingsStore::getMidiOutPortSelected(QStringLiteral("Melvarion MIDI Out"), true));
         fake.sent.clear();
         window->midiThru({0xB0, 7, 100});
+        // A key still plays and is held, but sends nothing.
+        window->pushKeySlot({0x90, 60, 100});
+        QCOMPARE(window->noteState[60], 1);
+        window->pushKeySlot({0x80, 60, 0});
+        QCOMPARE(window->noteState[60], 0);
         QCOMPARE(fake.sent.size(), 0);
         clickRow(outList, 1);
         QVERIFY(window->anyMidiOutOpen);
@@ -727,6 +732,25 @@ private slots:
                 window->pushKeySlot({0x80, n, 0});
         if (window->powerItem->isSwitchOn() != power)
             window->setPower(power);
+    }
+
+    void powerKeyWaitsForAnOpenDialog()
+    {
+        const bool power = window->powerItem->isSwitchOn();
+        window->dialogOpen = true;
+        window->pushKeySlot({0x90, 49, 100});
+        window->dialogOpen = false;
+        QCOMPARE(window->powerItem->isSwitchOn(), power);
+        // Held all the same: its note-off releases it, its repeat switches nothing.
+        QCOMPARE(window->noteState[49], 1);
+        window->pushKeySlot({0x90, 49, 100});
+        QCOMPARE(window->powerItem->isSwitchOn(), power);
+        window->pushKeySlot({0x80, 49, 0});
+        QCOMPARE(window->noteState[49], 0);
+        window->pushKeySlot({0x90, 49, 100});
+        QCOMPARE(window->powerItem->isSwitchOn(), !power);
+        window->pushKeySlot({0x80, 49, 0});
+        window->setPower(power);
     }
 
     // The choice of MIDI API.

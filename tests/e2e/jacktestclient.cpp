@@ -28,10 +28,13 @@ void nap()
 
 JackTestClient::JackTestClient(const std::string& name, bool withInput)
 {
+    // A busy server may turn a client away for a moment; try for a while.
     jack_status_t status{};
-    client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+    const auto deadline = deadlineAfter(10000);
+    while (!(client = jack_client_open(name.c_str(), JackNoStartServer, &status)) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!client) {
-        errorText = "cannot open a JACK client (is the server running?)";
+        errorText = "cannot open a JACK client (status " + std::to_string(int(status)) + "; is the server running?)";
         return;
     }
     outPort = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);

@@ -101,6 +101,18 @@ private:
     QString name;
 };
 
+// With the observer thread running on a short interval, switches it to a
+// very long one and logs "asleep". Either a pass still delivers that entry
+// and the thread then sleeps long (true), or the thread already sleeps long
+// and the entry stays queued (false). Either way no pass runs afterwards.
+bool putObserverThreadToSleep(LoggerModel* model, const RecordingObserver& observer)
+{
+    const int before = observer.count();
+    model->setObserverUpdateInterval(600000);
+    model->log(QStringLiteral("asleep"), 1);
+    return QTest::qWaitFor([&] { return observer.count() > before; }, 2000);
+}
+
 // Holds the first entry it is handed until the test lets it go.
 class GateObserver : public LoggerObserver
 {
@@ -589,19 +601,20 @@ void TestLogger::switchingToImmediateDeliversPendingEntries()
     ModelGuard guard;
     LoggerModel* model = LoggerModel::getInstance();
     model->registerObserver(&observer);
-    model->setObserverUpdateInterval(600000);
+    model->setObserverUpdateInterval(10);
     model->setMode(LoggerModel::ModeQueued);
-
-    // The thread's first pass takes the marker, then it pauses for a long time.
     model->log(QStringLiteral("marker"), 1);
     QTRY_COMPARE_WITH_TIMEOUT(observer.count(), 1, deliveryTimeout);
+    const int delivered = putObserverThreadToSleep(model, observer) ? 2 : 1;
+
     for (int i = 1; i <= 5; ++i)
         model->log(QString::number(i), 1);
-    QCOMPARE(observer.count(), 1);
+    QCOMPARE(observer.count(), delivered);
 
     model->setMode(LoggerModel::ModeImmediate);
     QCOMPARE(model->getMode(), LoggerModel::ModeImmediate);
     QStringList expected = numbered(1, 5);
+    expected.prepend(QStringLiteral("asleep"));
     expected.prepend(QStringLiteral("marker"));
     QCOMPARE(observer.messages(), expected);
     QCOMPARE(observer.entries().last().thread, QThread::currentThread());
@@ -641,12 +654,8 @@ void TestLogger::queueOverrunDropsUndeliveredEntries()
     model->setMode(LoggerModel::ModeQueued);
     model->log(QStringLiteral("marker"), 1);
     QTRY_COMPARE_WITH_TIMEOUT(observer.count(), 1, deliveryTimeout);
-    // Put the thread to sleep for the long interval: either a pass still
-    // delivers this entry and then sleeps long, or the thread already sleeps
-    // long and the entry stays queued (and is overrun below).
-    model->setObserverUpdateInterval(600000);
-    model->log(QStringLiteral("asleep"), 1);
-    const bool delivered = QTest::qWaitFor([&] { return observer.count() == 2; }, 2000);
+    // Unless a pass delivered it, "asleep" stays queued and is overrun below.
+    const bool delivered = putObserverThreadToSleep(model, observer);
 
     for (int i = 1; i <= 10; ++i)
         model->log(QString::number(i), 1);

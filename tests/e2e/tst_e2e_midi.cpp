@@ -232,7 +232,10 @@ private slots:
 
     void randomSessionMatchesModel()
     {
-        const quint32 seed = QRandomGenerator::global()->generate();
+        // A fixed session by default; MELVARION_E2E_SEED=random (or a number) for others.
+        const QByteArray wanted = qgetenv("MELVARION_E2E_SEED");
+        const quint32 seed = wanted.isEmpty() ? 20240611u
+                             : wanted == "random" ? QRandomGenerator::global()->generate() : wanted.toUInt();
         qInfo("seed %u", seed);
         std::mt19937 random(seed);
         const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };

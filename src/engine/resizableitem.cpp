@@ -198,7 +198,7 @@ void ResizableItem::releaseKey()
             sheet = isDeactive(this) ? spriteDeactive : spriteNormal;
         const QRect cell = restingCell(name);
         if (!cell.isNull())
-            setPixmap(mainWnd->addBlueShine(sheet.copy(cell)));
+            setPixmap(mainWnd->shinedCell(sheet, cell, true));
         // The release ends exactly what the press sounded, whatever the key's
         // mapping, its activity or the power did while it was held.
         if (soundedNote != -1) {
@@ -210,7 +210,7 @@ void ResizableItem::releaseKey()
         const bool lit = power && data(roleMapping).toString() == QLatin1String("on");
         const QRect cell = restingCell(name);
         if (!cell.isNull())
-            setPixmap(mainWnd->addYellowShine((lit ? spriteOut : spriteNormal).copy(cell)));
+            setPixmap(mainWnd->shinedCell(lit ? spriteOut : spriteNormal, cell, false));
     }
 
     if (kind == QLatin1String("out") && data(rolePlayState).toString() != QLatin1String("released")) {
@@ -241,7 +241,7 @@ void ResizableItem::endSoundedNote(int note)
         const bool lit = power && out->data(roleMapping).toString() == QLatin1String("on");
         const QRect cell = restingCell(out->data(roleName).toString());
         if (!cell.isNull())
-            out->setPixmap(mainWnd->addYellowShine(QPixmap(lit ? keyboardOutPath : keyboardNormalPath).copy(cell)));
+            out->setPixmap(mainWnd->shinedCell(QPixmap(lit ? keyboardOutPath : keyboardNormalPath), cell, false));
     }
 }
 
@@ -254,6 +254,6 @@ void ResizableItem::setAllBlackBlue(bool on)
         if (key->pushed)
             key->setPixmap(spriteIn.copy(pressedCell(QStringLiteral("#"))));
         else
-            key->setPixmap(mainWnd->addBlueShine((on ? spriteIn : spriteNormal).copy(restingCell(QStringLiteral("#")))));
+            key->setPixmap(mainWnd->shinedCell(on ? spriteIn : spriteNormal, restingCell(QStringLiteral("#")), true));
     }
 }

@@ -76,7 +76,7 @@ void ResizableItem::changeColorOut(bool power)
         const bool lit = inScale(c);
         c->partner->setData(roleMapping, lit ? on : off);
         const QRect cell = restingCell(c->data(roleName).toString());
-        c->partner->setPixmap(mainWnd->addYellowShine((lit ? litSheet : spriteNormal).copy(cell)));
+        c->partner->setPixmap(mainWnd->shinedCell(lit ? litSheet : spriteNormal, cell, false));
     }
 }
 
@@ -265,9 +265,9 @@ void ResizableItem::setKeysDeactive()
         }
         const QString name = c->data(roleName).toString();
         if (isBlack(c))
-            c->setPixmap(mainWnd->addBlueShine(blackSheet->copy(restingCell(name))));
+            c->setPixmap(mainWnd->shinedCell(*blackSheet, restingCell(name), true));
         else
-            c->setPixmap(mainWnd->addBlueShine(whiteSheet->copy(restingCell(name))));
+            c->setPixmap(mainWnd->shinedCell(*whiteSheet, restingCell(name), true));
     }
 }
 
@@ -280,7 +280,7 @@ void ResizableItem::setAllKeysActive()
         c->setData(roleActive, QStringLiteral("active"));
         const QString name = c->data(roleName).toString();
         const QPixmap& sheet = isBlack(c) ? c->spriteIn : c->spriteNormal;
-        c->setPixmap(mainWnd->addBlueShine(sheet.copy(restingCell(name))));
+        c->setPixmap(mainWnd->shinedCell(sheet, restingCell(name), true));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ui_melvarion.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
@@ -65,6 +66,9 @@ public:
     ResizableItem* createResItem(QString kind, QString name, int note, QPixmap picture, QPoint position);
     QPixmap addBlueShine(QPixmap picture);
     QPixmap addYellowShine(QPixmap picture);
+    // A cell of a key sheet with the shine of its keyboard; the few distinct
+    // results are kept, since every remapping redraws all 176 keys.
+    QPixmap shinedCell(const QPixmap& sheet, const QRect& cell, bool blue);
     QPixmap overlayTwoPixmaps(QPixmap base, QPixmap overlay, QRect rect);
     QPixmap getDigitalPix(digit_type t, int v);
     ResizableItem* findInNote(int note);
@@ -109,6 +113,9 @@ public:
     QGraphicsPixmapItem* backgroundOn = nullptr;
     QGraphicsPixmapItem* backgroundOff = nullptr;
     Ui_MelvarionClass ui;
+
+private:
+    QHash<QString, QPixmap> shinedCells;
 
 signals:
     void signalKey(QList<int> message);

@@ -121,6 +121,23 @@ QPixmap MainWnd::addYellowShine(QPixmap picture)
     return overlayTwoPixmaps(picture, QPixmap(QStringLiteral(":/Resources/OUTPUTyellowShine.png")), QRect(0, 0, 34, 44));
 }
 
+QPixmap MainWnd::shinedCell(const QPixmap& sheet, const QRect& cell, bool blue)
+{
+    const QString key = QStringLiteral("%1/%2,%3,%4,%5/%6")
+                            .arg(sheet.cacheKey())
+                            .arg(cell.x())
+                            .arg(cell.y())
+                            .arg(cell.width())
+                            .arg(cell.height())
+                            .arg(blue);
+    auto found = shinedCells.constFind(key);
+    if (found != shinedCells.constEnd())
+        return *found;
+    const QPixmap picture = blue ? addBlueShine(sheet.copy(cell)) : addYellowShine(sheet.copy(cell));
+    shinedCells.insert(key, picture);
+    return picture;
+}
+
 ResizableItem* MainWnd::createResItem(QString kind, QString name, int note, QPixmap picture, QPoint position)
 {
     auto* item = new ResizableItem();

@@ -6,8 +6,10 @@
 #include "headers/headeritem.h"
 #include "window/mainwnd.h"
 
+#include <QCache>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QPainterPath>
 
 namespace {
 
@@ -61,6 +63,17 @@ QRect ResizableItem::restingCell(const QString& name)
     if (name == QLatin1String("#"))
         return QRect(0, 0, 10, 64);
     return QRect();
+}
+
+QPainterPath ResizableItem::shape() const
+{
+    static QCache<qint64, QPainterPath> outlines(512);
+    const qint64 key = pixmap().cacheKey();
+    if (const QPainterPath* known = outlines.object(key))
+        return *known;
+    const QPainterPath outline = QGraphicsPixmapItem::shape();
+    outlines.insert(key, new QPainterPath(outline));
+    return outline;
 }
 
 QRect ResizableItem::pressedCell(const QString& name)

@@ -82,6 +82,10 @@ public:
     static constexpr int pivotNote = 60;
     static constexpr int whiteKeyWidth = 17;
 
+    // The outline of the picture, as a pixmap item finds it; kept per picture,
+    // since the anchor digits look for the keys under every mark on each remap.
+    QPainterPath shape() const override;
+
 protected:
     void endSoundedNote(int note);
     void togglePowerByKey();

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPair>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
@@ -115,7 +116,7 @@ public:
     Ui_MelvarionClass ui;
 
 private:
-    QHash<QString, QPixmap> shinedCells;
+    QHash<QPair<qint64, quint64>, QPixmap> shinedCells;
 
 signals:
     void signalKey(QList<int> message);

@@ -123,13 +123,11 @@ QPixmap MainWnd::addYellowShine(QPixmap picture)
 
 QPixmap MainWnd::shinedCell(const QPixmap& sheet, const QRect& cell, bool blue)
 {
-    const QString key = QStringLiteral("%1/%2,%3,%4,%5/%6")
-                            .arg(sheet.cacheKey())
-                            .arg(cell.x())
-                            .arg(cell.y())
-                            .arg(cell.width())
-                            .arg(cell.height())
-                            .arg(blue);
+    // Cells lie well inside 16-bit coordinates.
+    const quint64 place = quint64(cell.x() & 0xFFFF) | quint64(cell.y() & 0xFFFF) << 16
+                          | quint64(cell.width() & 0xFFFF) << 32 | quint64(cell.height() & 0x7FFF) << 48
+                          | quint64(blue) << 63;
+    const QPair<qint64, quint64> key(sheet.cacheKey(), place);
     auto found = shinedCells.constFind(key);
     if (found != shinedCells.constEnd())
         return *found;

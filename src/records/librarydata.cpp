@@ -382,7 +382,7 @@ const char orientalText[] =
     "the second mode of the Hungarian minor scale, and it resembles the Phrygian dominant "
     "scale with a flat fifth and a major sixth. Each of its two augmented seconds follows a "
     "half step. Over a dominant seventh chord with a flat fifth and a flat ninth it gives a "
-    "strong Middle Eastern sound. Example: raga Ahir Lalit by Ravi Shankar";
+    "strong Middle Eastern sound. Example: raga Ahir Lalit (traditional Hindustani)";
 
 const char balinesePelogText[] =
     "The Balinese Pelog scale is a Western approximation of the seven-tone pelog tuning of "

@@ -123,6 +123,21 @@ void showPortError(MainWnd& window, const RtMidiError& error)
     alert->show();
 }
 
+// Closes and forgets the port of a deselected row.
+template<class Port>
+void closeEntry(Port*& entry)
+{
+    if (entry) {
+        try {
+            entry->closePort();
+        } catch (const RtMidiError& error) {
+            error.printMessage();
+        }
+        delete entry;
+    }
+    entry = nullptr;
+}
+
 // Brings the input row to the state its selection asks for.
 void syncInRow(MainWnd& window, int row, const QListWidgetItem* item)
 {
@@ -151,15 +166,7 @@ void syncInRow(MainWnd& window, int row, const QListWidgetItem* item)
         SettingsStore::setMidiInPortSelected(name, true);
         return;
     }
-    if (entry) {
-        try {
-            entry->closePort();
-        } catch (const RtMidiError& error) {
-            error.printMessage();
-        }
-        delete entry;
-    }
-    entry = nullptr;
+    closeEntry(entry);
     SettingsStore::setMidiInPortSelected(name, false);
 }
 
@@ -190,15 +197,7 @@ void syncOutRow(MainWnd& window, int row, const QListWidgetItem* item)
         SettingsStore::setMidiOutPortSelected(name, true);
         return;
     }
-    if (entry) {
-        try {
-            entry->closePort();
-        } catch (const RtMidiError& error) {
-            error.printMessage();
-        }
-        delete entry;
-    }
-    entry = nullptr;
+    closeEntry(entry);
     window.anyMidiOutOpen = window.checkActiveMidiOut();
     SettingsStore::setMidiOutPortSelected(name, false);
 }

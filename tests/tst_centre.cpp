@@ -151,6 +151,10 @@ private slots:
     void libraryOpenClose_data();
     void libraryOpenClose();
     void libraryClosedFromCreditsEdge();
+    void libraryButtonsTakeTheirClicks_data();
+    void libraryButtonsTakeTheirClicks();
+    void browserWidgetsFitThePanel_data();
+    void browserWidgetsFitThePanel();
     void scaleLabelToggles_data();
     void scaleLabelToggles();
     void buttonPictures_data();
@@ -526,6 +530,130 @@ void TestCentre::libraryClosedFromCreditsEdge()
     QCOMPARE(screen()->sceneType, 1);
     QVERIFY(!screen()->libraryShown);
     QVERIFY(!screen()->categoryList->isVisible());
+}
+
+// The game note overlaps the buttons beside the display; a click on the
+// visible centre of each, through the view as a user clicks, must reach the
+// button and leave the board alone.
+void TestCentre::libraryButtonsTakeTheirClicks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("libraryOpen");
+    QTest::addColumn<bool>("acts");
+    QTest::addColumn<bool>("shownAfter");
+
+    QTest::newRow("book opens") << "accessOpen" << false << true << true;
+    QTest::newRow("cross closes") << "accessClose" << true << true << false;
+    QTest::newRow("exclamation mark") << "exclamationMark" << true << true << true;
+    // Its flow opens a dialog: only who takes the press is checked.
+    QTest::newRow("add") << "scaleAdd" << false << false << false;
+}
+
+void TestCentre::libraryButtonsTakeTheirClicks()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, libraryOpen);
+    QFETCH(bool, acts);
+    QFETCH(bool, shownAfter);
+
+    const QMap<QString, LibraryButton*> buttons = {{"accessOpen", screen()->accessOpen},
+                                                   {"accessClose", screen()->accessClose},
+                                                   {"exclamationMark", screen()->exclamationMark},
+                                                   {"scaleAdd", screen()->scaleAdd}};
+    LibraryButton* target = buttons.value(button);
+    QVERIFY(target);
+    TicTacToe* game = nullptr;
+    for (QGraphicsItem* item : screen()->scene->items())
+        if (auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item))
+            if (auto* board = qobject_cast<TicTacToe*>(proxy->widget()))
+                game = board;
+    QVERIFY(game);
+    game->setState("---------");
+
+    const bool openEnabled = screen()->accessOpen->enabled;
+    screen()->accessOpen->setEnabled(true);
+    if (libraryOpen)
+        window->showLibraryScreen(true);
+    screen()->showExclamationMark(true);
+    QVERIFY(target->isVisible());
+
+    QGraphicsView* view = window->findChild<QGraphicsView*>("centerGraphicsView");
+    const QPoint at = view->mapFromScene(target->sceneBoundingRect().center());
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(screen()->scene->mouseGrabberItem(), static_cast<QGraphicsItem*>(target));
+    QVERIFY(target->pressed);
+    if (!acts)
+        target->setEnabled(false);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    target->setEnabled(true);
+
+    screen()->accessOpen->setEnabled(openEnabled);
+
+    QVERIFY(!target->pressed);
+    QCOMPARE(game->state(), QString("---------"));
+    QCOMPARE(screen()->libraryShown, shownAfter);
+}
+
+// The browser's three widgets stand in the window, the panel in the centre
+// scene: each widget must lie inside the panel as the view shows it, the
+// columns side by side, each under its own buttons.
+void TestCentre::browserWidgetsFitThePanel_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QList<int>>("buttonCodes");
+
+    QTest::newRow("categories") << "categoryList" << QList<int>{1, 2, 3};
+    QTest::newRow("scales") << "scaleList" << QList<int>{4, 5, 6};
+    QTest::newRow("description") << "descriptionEditor" << QList<int>{7, 8};
+}
+
+void TestCentre::browserWidgetsFitThePanel()
+{
+    QFETCH(QString, widget);
+    QFETCH(QList<int>, buttonCodes);
+
+    window->showLibraryScreen(true);
+    QGraphicsView* view = window->findChild<QGraphicsView*>("centerGraphicsView");
+    const auto inWindow = [&](const QRectF& sceneRect) {
+        const QRect inView = view->mapFromScene(sceneRect).boundingRect();
+        return QRect(view->mapTo(window, inView.topLeft()), inView.size());
+    };
+    const QRect panel = inWindow(screen()->libraryBackground->sceneBoundingRect());
+    QVERIFY(window->rect().contains(panel));
+
+    QWidget* const columns[3] = {screen()->categoryList, screen()->scaleList, screen()->descriptionEditor};
+    const QMap<QString, int> index = {{"categoryList", 0}, {"scaleList", 1}, {"descriptionEditor", 2}};
+    QWidget* column = columns[index.value(widget)];
+    QVERIFY(column->isVisible());
+    const QRect rect = column->geometry();
+    QVERIFY2(panel.contains(rect), qPrintable(QString("%1 at x %2..%3, panel x %4..%5")
+                                                  .arg(widget)
+                                                  .arg(rect.left())
+                                                  .arg(rect.right())
+                                                  .arg(panel.left())
+                                                  .arg(panel.right())));
+    // No overlap with the neighbouring columns.
+    for (QWidget* other : columns)
+        if (other != column)
+            QVERIFY2(!other->geometry().intersects(rect), qPrintable(other->objectName()));
+
+    // The column's buttons stand above it, inside its width.
+    QList<LibraryButton*> all = {screen()->categoryAdd,   screen()->categoryRemove, screen()->categoryRename,
+                                 screen()->scaleCopy,     screen()->scaleMove,      screen()->scaleDelete,
+                                 screen()->abbreviation1, screen()->abbreviation2};
+    for (LibraryButton* button : all) {
+        const QRect placed = inWindow(button->sceneBoundingRect());
+        const bool own = buttonCodes.contains(int(button->code));
+        const bool above = placed.left() >= rect.left() && placed.right() <= rect.right();
+        QVERIFY2(own == above, qPrintable(QString("button %1 at x %2..%3").arg(int(button->code))
+                                              .arg(placed.left())
+                                              .arg(placed.right())));
+        if (own)
+            QVERIFY(placed.bottom() < rect.top() + 2);
+    }
+    // scaleAdd and the access buttons stay clear of the description.
+    for (LibraryButton* button : {screen()->scaleAdd, screen()->accessClose})
+        QVERIFY(!inWindow(button->sceneBoundingRect()).intersects(rect));
 }
 
 void TestCentre::scaleLabelToggles_data()

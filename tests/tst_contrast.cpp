@@ -9,6 +9,15 @@
 #include <functional>
 
 #include "dialogs/alertwidget.h"
+// The library's editing dialogs join the measurements once they are built.
+#if __has_include("dialogs/changedialog.h")
+#include "dialogs/changedialog.h"
+#define HAVE_NAME_DIALOG 1
+#endif
+#if __has_include("dialogs/addwindow.h")
+#include "dialogs/addwindow.h"
+#define HAVE_SCALE_ENTRY_DIALOG 1
+#endif
 #include "headers/headercontroller.h"
 #include "window/mainwnd.h"
 
@@ -82,7 +91,9 @@ Measure measure(const QImage& shown, const QImage& blank, const QRect& area)
 // inside `area` (in `top`'s coordinates). `hide` is the style sheet rule that
 // makes the holder's text transparent and outranks its own colour rules.
 Measure measureWidgetText(QWidget* top, QWidget* holder, const QRect& area,
-                          const QString& hide = QStringLiteral("* { color: transparent; }"))
+                          const QString& hide = QStringLiteral("* { color: transparent; }\n"
+                                                               "QLabel { color: transparent; }\n"
+                                                               "QPushButton { color: transparent; }"))
 {
     // Both renderings follow one fresh application of the style sheet, so
     // the widget lays itself out the same way for both.
@@ -179,6 +190,54 @@ Measure menuEntry(MainWnd* window, QAction* HeaderController::*field, bool highl
     return m;
 }
 
+#if defined(HAVE_NAME_DIALOG) || defined(HAVE_SCALE_ENTRY_DIALOG)
+QLabel* labelShowing(QWidget* dialog, const QString& text)
+{
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text() == text)
+            return label;
+    return nullptr;
+}
+#endif
+
+#ifdef HAVE_NAME_DIALOG
+// The prompt and the buttons of the name dialog, as the new-category flow
+// fills it.
+Measure nameDialogText(MainWnd* window, const QString& part)
+{
+    ChangeDialog dialog(window);
+    dialog.setLabel(QStringLiteral("Choose a name for the new Category:"));
+    dialog.setOkButtonTitle(QStringLiteral("Create"));
+    dialog.resize(window->size());
+    dialog.show();
+    QCoreApplication::processEvents();
+    QWidget* holder = labelShowing(&dialog, part);
+    if (!holder)
+        holder = buttonWith(&dialog, part);
+    if (!holder)
+        return Measure();
+    return measureWidgetText(&dialog, holder, areaIn(&dialog, holder));
+}
+#endif
+
+#ifdef HAVE_SCALE_ENTRY_DIALOG
+// The scale entry form's red hint line, showing the abbreviation rule as it
+// does after a refused change.
+Measure scaleEntryHint(MainWnd* window)
+{
+    AddWindow dialog(0, window);
+    dialog.resize(window->size());
+    dialog.show();
+    QCoreApplication::processEvents();
+    QLabel* hint = labelShowing(&dialog, QStringLiteral(" "));
+    if (!hint)
+        return Measure();
+    hint->setText(QStringLiteral("max 5-7 chars allowed(width-dependant), no SPACE"));
+    QCoreApplication::processEvents();
+    return measureWidgetText(&dialog, hint, areaIn(&dialog, hint));
+}
+#endif
+
 } // namespace
 
 void TestContrast::initTestCase()
@@ -213,6 +272,17 @@ void TestContrast::textReads_data()
     QTest::newRow("highlighted menu entry") << Probe([](MainWnd* w) {
         return menuEntry(w, &HeaderController::lockBothAction, true);
     });
+#ifdef HAVE_NAME_DIALOG
+    QTest::newRow("name dialog prompt") << Probe([](MainWnd* w) {
+        return nameDialogText(w, QStringLiteral("Choose a name for the new Category:"));
+    });
+    QTest::newRow("name dialog button") << Probe([](MainWnd* w) {
+        return nameDialogText(w, QStringLiteral("Create"));
+    });
+#endif
+#ifdef HAVE_SCALE_ENTRY_DIALOG
+    QTest::newRow("scale entry hint line") << Probe([](MainWnd* w) { return scaleEntryHint(w); });
+#endif
 }
 
 void TestContrast::textReads()

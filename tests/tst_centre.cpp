@@ -185,6 +185,7 @@ private slots:
 
     void game_data();
     void game();
+    void gameNoteShowsTheGrid();
 
 private:
     CenterScreen* screen() const { return window->centerScreen; }
@@ -1288,6 +1289,49 @@ void TestCentre::game_data()
     QTest::newRow("the diagonal") << "" << QList<int>{0, 1, 4, 2, 8} << "XOO-X---X" << true;
     QTest::newRow("the other diagonal") << "" << QList<int>{2, 0, 4, 1, 6} << "OOX-X-X--" << true;
     QTest::newRow("a column") << "" << QList<int>{1, 0, 4, 2, 7} << "OXO-X--X-" << true;
+}
+
+// The board draws only its marks; the picture under it must show its grid:
+// paper in the middle of every cell, a darker line between neighbouring
+// cells, wherever the turned board puts them on the display.
+void TestCentre::gameNoteShowsTheGrid()
+{
+    QGraphicsProxyWidget* note = nullptr;
+    for (QGraphicsItem* item : screen()->scene->items())
+        if (auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item))
+            if (qobject_cast<TicTacToe*>(proxy->widget()))
+                note = proxy;
+    QVERIFY(note);
+    const QImage art = QImage(":/Resources/Background/GlareDisplaySilkscreen.png").convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!art.isNull());
+    const int w = 66;
+    const int h = 62;
+    const auto cellCentre = [&](int row, int column) {
+        return QPointF((w / 30 + column * (w / 3) + (column + 1) * (w / 3) - w / 30 - 1) / 2.0,
+                       (h / 30 + row * (h / 3) + (row + 1) * (h / 3) - h / 30 - 1) / 2.0);
+    };
+    const auto shade = [&](const QPointF& local) {
+        const QPoint at = note->mapToScene(local).toPoint();
+        return qGray(art.pixel(at));
+    };
+    // The darkest point across a line one pixel either side of where it runs.
+    const auto across = [&](const QPointF& local, const QPointF& step) {
+        return qMin(shade(local - step), qMin(shade(local), shade(local + step)));
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int paper = shade(cellCentre(row, column));
+            QVERIFY2(paper > 180, qPrintable(QString("cell %1 shows %2").arg(row * 3 + column).arg(paper)));
+            if (column < 2) {
+                const QPointF between((column + 1) * (w / 3) - 0.5, cellCentre(row, column).y());
+                QVERIFY2(across(between, QPointF(1, 0)) < paper - 60, qPrintable(QString("no line right of cell %1").arg(row * 3 + column)));
+            }
+            if (row < 2) {
+                const QPointF between(cellCentre(row, column).x(), (row + 1) * (h / 3) - 0.5);
+                QVERIFY2(across(between, QPointF(0, 1)) < paper - 60, qPrintable(QString("no line under cell %1").arg(row * 3 + column)));
+            }
+        }
+    }
 }
 
 void TestCentre::game()

@@ -542,12 +542,15 @@ void TestCentre::libraryButtonsTakeTheirClicks_data()
     QTest::addColumn<bool>("libraryOpen");
     QTest::addColumn<bool>("acts");
     QTest::addColumn<bool>("shownAfter");
+    QTest::addColumn<bool>("powerCycle");
 
-    QTest::newRow("book opens") << "accessOpen" << false << true << true;
-    QTest::newRow("cross closes") << "accessClose" << true << true << false;
-    QTest::newRow("exclamation mark") << "exclamationMark" << true << true << true;
+    QTest::newRow("book opens") << "accessOpen" << false << true << true << false;
+    QTest::newRow("cross closes") << "accessClose" << true << true << false << false;
+    // Power off and on again reopens the library, which must still close.
+    QTest::newRow("cross closes after power off and on") << "accessClose" << true << true << false << true;
+    QTest::newRow("exclamation mark") << "exclamationMark" << true << true << true << false;
     // Its flow opens a dialog: only who takes the press is checked.
-    QTest::newRow("add") << "scaleAdd" << false << false << false;
+    QTest::newRow("add") << "scaleAdd" << false << false << false << false;
 }
 
 void TestCentre::libraryButtonsTakeTheirClicks()
@@ -556,6 +559,7 @@ void TestCentre::libraryButtonsTakeTheirClicks()
     QFETCH(bool, libraryOpen);
     QFETCH(bool, acts);
     QFETCH(bool, shownAfter);
+    QFETCH(bool, powerCycle);
 
     const QMap<QString, LibraryButton*> buttons = {{"accessOpen", screen()->accessOpen},
                                                    {"accessClose", screen()->accessClose},
@@ -575,6 +579,11 @@ void TestCentre::libraryButtonsTakeTheirClicks()
     screen()->accessOpen->setEnabled(true);
     if (libraryOpen)
         window->showLibraryScreen(true);
+    if (powerCycle) {
+        window->setPower(false);
+        window->setPower(true);
+        QVERIFY(screen()->libraryShown);
+    }
     screen()->showExclamationMark(true);
     QVERIFY(target->isVisible());
 
@@ -588,6 +597,8 @@ void TestCentre::libraryButtonsTakeTheirClicks()
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
     target->setEnabled(true);
 
+    if (powerCycle)
+        window->setPower(false);
     screen()->accessOpen->setEnabled(openEnabled);
 
     QVERIFY(!target->pressed);

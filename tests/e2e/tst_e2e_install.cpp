@@ -23,6 +23,10 @@ QString runTool(const QString& program, const QStringList& arguments, int* exitC
 {
     QProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);
+    // An inherited DESTDIR would send the install elsewhere.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DESTDIR"));
+    tool.setProcessEnvironment(env);
     tool.start(program, arguments);
     if (!tool.waitForStarted() || !tool.waitForFinished(120000)) {
         *exitCode = -1;

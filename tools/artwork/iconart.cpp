@@ -1,7 +1,8 @@
 // The program's icon for desktop menus and launchers: the power rocker in its
 // on position, lit blue, on its bezel. One drawing serves every size and the
 // scalable picture, so they cannot drift apart.
-#include "artwork.h"
+#include "iconart.h"
+#include "keyboardart_common.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,12 +16,6 @@ namespace {
 
 // The drawing's own square; every picture scales it.
 constexpr int kUnit = 256;
-
-QColor alpha(QColor c, int a)
-{
-    c.setAlpha(a);
-    return c;
-}
 
 void drawIcon(QPainter& p)
 {
@@ -53,9 +48,9 @@ void drawIcon(QPainter& p)
     // The lit power symbol, large enough to read at menu size.
     const QPointF sym(128, 132);
     QRadialGradient glow(sym, 80);
-    glow.setColorAt(0.0, alpha(Skin::ledBlue, 170));
-    glow.setColorAt(0.55, alpha(Skin::ledBlue, 60));
-    glow.setColorAt(1.0, alpha(Skin::ledBlue, 0));
+    glow.setColorAt(0.0, KeyArt::withAlpha(Skin::ledBlue, 170));
+    glow.setColorAt(0.55, KeyArt::withAlpha(Skin::ledBlue, 60));
+    glow.setColorAt(1.0, KeyArt::withAlpha(Skin::ledBlue, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
     p.drawEllipse(sym, 80, 80);

@@ -57,7 +57,8 @@ protected:
 void pickUpScale()
 {
     auto* data = new QMimeData;
-    data->setData(QStringLiteral("melvarion/scaleitemmodeldata"), QByteArray("x"));
+    data->setData(QStringLiteral("melvarion/scaleitemmodeldata"),
+                  AbstractListWidget::writeTransferRecord(0, QStringLiteral("A cat"), QStringLiteral("T"), 1));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

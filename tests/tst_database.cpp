@@ -22,6 +22,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -917,6 +918,10 @@ int main(int argc, char** argv)
     // Before any thread starts: a mount namespace of our own lets the test
     // mount a tiny file system that disappears with the process.
     privateMounts = unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    // No MIDI ports: a port scan must not put port keys into the settings
+    // store before the tests that need it empty.
+    qputenv("JACK_NO_START_SERVER", "1");
+    qputenv("JACK_DEFAULT_SERVER", QByteArray("melvarion-no-server-") + QByteArray::number(getpid()));
     QApplication app(argc, argv);
     TestDatabase test;
     return QTest::qExec(&test, argc, argv);

@@ -161,7 +161,7 @@ private slots:
     void positionMembers();
     void settingsApplied_data();
     void settingsApplied();
-    void numbersComeBackAsFloatingPoint();
+    void valuesKeepTheStoreTypes();
     void unusedRootMemberSurvives();
     void saveFailures_data();
     void saveFailures();
@@ -573,11 +573,14 @@ void TestDatabase::settingsApplied()
     checkLiveStateSound();
 }
 
-void TestDatabase::numbersComeBackAsFloatingPoint()
+void TestDatabase::valuesKeepTheStoreTypes()
 {
-    writeAll(path("numbers.mvdb"), R"({"ActiveHeader": 61, "Knob-PointFY": 12.5})");
+    writeAll(path("numbers.mvdb"), R"({"ActiveHeader": 61, "Knob-PointFY": 12.5, "Nothing": null, "List": [2]})");
     SettingsStore::load(path("numbers.mvdb"));
     QCOMPARE(SettingsStore::settingsProperty("ActiveHeader").userType(), int(QMetaType::Double));
+    QCOMPARE(SettingsStore::settingsProperty("List"), QVariant(QVariantList{2.0}));
+    QVERIFY(SettingsStore::containsProperty("Nothing"));
+    QVERIFY(!SettingsStore::settingsProperty("Nothing", 5).isValid());
     QCOMPARE(SettingsStore::getPointFProperty("Knob", QPointF(1, 2)), QPointF(1, 12.5));
 }
 

@@ -23,9 +23,10 @@
 
 namespace {
 
-// Far beyond any library a musician keeps (50,000 scales take about 30 MB);
-// a larger file is not read into memory at all.
-constexpr qint64 largestDatabaseFile = 256 * 1024 * 1024;
+// Beyond any library a musician keeps (50,000 scales take 17 MB). Reading
+// takes about ten times the file's size in memory, so a larger file is not
+// read at all.
+constexpr qint64 largestDatabaseFile = 64 * 1024 * 1024;
 
 // The whole file, or nothing when it cannot be read or is too large. Only a
 // regular file is opened: a pipe or a device could block or never end.
@@ -78,6 +79,9 @@ QVariant storedValue(const QJsonValue& value)
             map.insert(it.key(), storedValue(it.value()));
         return map;
     }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return QVariant();
     default:
         return value.toVariant();
     }

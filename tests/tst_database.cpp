@@ -610,7 +610,16 @@ void TestDatabase::saveFailures()
     QVERIFY(place.isValid());
     QString target = place.filePath("melvarion.mvdb");
     const QByteArray old("{\"old\": true}\n");
-    bool mounted = false;
+    // Unmounts before the temporary folder goes, whichever way the test ends.
+    struct Mount
+    {
+        QByteArray point;
+        ~Mount()
+        {
+            if (!point.isEmpty())
+                umount2(point.constData(), MNT_DETACH);
+        }
+    } small;
     rlimit previousLimit{};
 
     if (failure == "missing folder") {
@@ -624,7 +633,7 @@ void TestDatabase::saveFailures()
         QVERIFY(QDir(place.path()).mkdir("small"));
         if (mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
             QSKIP("cannot mount a small file system here");
-        mounted = true;
+        small.point = QFile::encodeName(mountPoint);
         target = mountPoint + "/melvarion.mvdb";
         QVERIFY(writeAll(target, old));
         // Fill every block that is left.
@@ -675,9 +684,6 @@ void TestDatabase::saveFailures()
         QCOMPARE(readAll(target), old);
     // No half-written copy is left beside it.
     QCOMPARE(before.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entriesBefore);
-
-    if (mounted)
-        QCOMPARE(umount2(QFile::encodeName(place.filePath("small")).constData(), MNT_DETACH), 0);
 }
 
 void TestDatabase::saveReportsSuccessOnlyWithTheFileInPlace()

@@ -95,7 +95,7 @@ QImage addWindowBackground()
 
     // The hint line under the category row writes in red: a dark inset
     // display strip behind it keeps it readable.
-    const QRectF strip(64, 247, 494, 24);
+    const QRectF strip(52, 247, 518, 24);
     QPainterPath inset;
     inset.addRoundedRect(strip, 3, 3);
     p.fillPath(inset, QColor(0x0a, 0x0b, 0x0d));

@@ -2,6 +2,8 @@
 // entry and the software-centre description must pass the standard
 // validators and name each other, the icon and the executable consistently;
 // the icon must be drawn alike at every size.
+#include "window/websettings.h"
+
 #include <QtTest>
 
 #include <QFileInfo>
@@ -74,7 +76,7 @@ QHash<QString, QString> readMetainfo(const QString& path, QString* error)
 // "example.melvarion.melvarion".
 QString expectedAppId()
 {
-    QStringList parts = QStringLiteral(MELVARION_ORG_DOMAIN).split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    QStringList parts = WebSettings::organisationDomain().split(QLatin1Char('.'), Qt::SkipEmptyParts);
     std::reverse(parts.begin(), parts.end());
     return parts.join(QLatin1Char('.')) + QLatin1Char('.') + QStringLiteral(EXECUTABLE_NAME);
 }

@@ -12,8 +12,11 @@
 #include "headers/headeritem.h"
 #include "window/mainwnd.h"
 
+#include "fakemidiport.h"
+
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QListWidget>
 #include <QPainter>
 #include <QtTest>
 
@@ -120,7 +123,8 @@ class TestEngine : public QObject
 {
     Q_OBJECT
 
-    Messages sent;
+    // What left through the open output port.
+    Messages& sent = fakemidi::sentMessages();
 
     static PowerItem* power() { return mainWnd->powerItem; }
     static ScaleKeyController* scales() { return static_cast<ScaleKeyController*>(mainWnd->scaleController); }
@@ -232,22 +236,24 @@ private slots:
 
 void TestEngine::initTestCase()
 {
+    fakemidi::install();
     new MainWnd();
     mainWnd->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainWnd));
-    mainWnd->midiOutSpy = [this](const QList<int>& message) { sent.append(message); };
 }
 
 void TestEngine::init()
 {
+    // The window's own output port, open by default beside a system output.
+    QListWidget* outputs = mainWnd->centerScreen->midiOutList;
+    outputs->item(outputs->count() - 1)->setSelected(true);
+    QVERIFY(mainWnd->anyMidiOutOpen);
     sent.clear();
-    mainWnd->anyMidiOutOpen = true;
     mainWnd->dialogOpen = false;
 }
 
 void TestEngine::cleanup()
 {
-    mainWnd->anyMidiOutOpen = false;
     mainWnd->dialogOpen = false;
     setState(false, "xoxoxxoxoxox", 0, 0);
 }
@@ -448,7 +454,8 @@ void TestEngine::outputKeyPlaysItsOwnNote()
 
 void TestEngine::nothingSentWithoutOutput()
 {
-    mainWnd->anyMidiOutOpen = false;
+    mainWnd->centerScreen->midiOutList->clearSelection();
+    QVERIFY(!mainWnd->anyMidiOutOpen);
     setState(true, "xoxoxxoxoxox", 2, 0);
 
     midi(0x90, 62, 100);

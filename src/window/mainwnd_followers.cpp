@@ -75,16 +75,16 @@ void MainWnd::setBackgroundSwitches(bool on)
 void MainWnd::didCenterSceneChange()
 {
     switch (centerScreen->sceneType) {
-    case 1:
+    case CenterScreen::SceneDefault:
         ui.scene1Button->raise();
         ui.scene2Button->lower();
         break;
-    case 2:
+    case CenterScreen::SceneClean:
         ui.scene1Button->raise();
         ui.scene2Button->raise();
         break;
-    case 3:
-    case 4:
+    case CenterScreen::SceneMIDIinOut:
+    case CenterScreen::SceneCredits:
         ui.scene1Button->lower();
         ui.scene2Button->lower();
         break;

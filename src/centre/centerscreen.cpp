@@ -40,7 +40,7 @@ QPixmap libraryButtonPicture(const QString& name)
 
 QString scaleMask()
 {
-    auto* scales = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController);
+    auto* scales = mainWnd->scaleKeyController();
     return scales ? scales->scaleModifier() : QString();
 }
 
@@ -49,7 +49,7 @@ QString scaleMask()
 CenterScreen::CenterScreen(QGraphicsScene* scene) : QWidget(nullptr), scene(scene)
 {
     creditTimer = new QTimer(this);
-    connect(creditTimer, SIGNAL(timeout()), this, SLOT(moveCreditsText()), Qt::UniqueConnection);
+    connect(creditTimer, &QTimer::timeout, this, &CenterScreen::moveCreditsText, Qt::UniqueConnection);
     creditTimer->setInterval(50);
 }
 
@@ -364,14 +364,14 @@ void CenterScreen::addLibraryView()
     categoryList->move(84, 200);
     scaleList = new ScaleListWidget(categoryList, mainWnd);
     scaleList->move(249, 200);
-    connect(categoryList, SIGNAL(itemPressed(QListWidgetItem*)), this, SLOT(categoryListItemClicked(QListWidgetItem*)));
+    connect(categoryList, &QListWidget::itemPressed, this, &CenterScreen::categoryListItemClicked);
 
     auto* tracker = new RightTracker(scaleList, nullptr);
     tracker->move(515, 28);
 
     descriptionEditor = new DescriptionEditor(mainWnd);
     descriptionEditor->move(419, 200);
-    connect(descriptionEditor, SIGNAL(pressed()), this, SLOT(descrButtonClicked()));
+    connect(descriptionEditor, &DescriptionEditor::pressed, this, &CenterScreen::descrButtonClicked);
 
     scene->addWidget(tracker);
 
@@ -513,7 +513,7 @@ void CenterScreen::scaleListItemClicked(QListWidgetItem* item)
     const QString category = item->data(Qt::UserRole + 1).toString();
     DatabaseLibrary& library = mainWnd->library;
     library.setCurrentScaleIndex(category, row);
-    if (auto* scales = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController))
+    if (auto* scales = mainWnd->scaleKeyController())
         scales->setScaleModifier(library.scaleFromCategory(category, row), true);
     mainWnd->checkScaleMatches(false);
     setGhostCopyButtonsEnabled(false);

@@ -107,12 +107,12 @@ int settingAsInt(const QString& key, int defaultValue)
 
 TonicKeyController* tonicKeys()
 {
-    return dynamic_cast<TonicKeyController*>(mainWnd->tonicController);
+    return mainWnd->tonicKeyController();
 }
 
 ScaleKeyController* scaleKeys()
 {
-    return dynamic_cast<ScaleKeyController*>(mainWnd->scaleController);
+    return mainWnd->scaleKeyController();
 }
 
 AnchorsGroup* inputAnchors()

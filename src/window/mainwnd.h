@@ -19,6 +19,8 @@
 class CenterScreen;
 class HeaderController;
 class KeyControllerBase;
+class ScaleKeyController;
+class TonicKeyController;
 class PowerItem;
 class QGraphicsItem;
 class QGraphicsPixmapItem;
@@ -96,6 +98,9 @@ public:
     SwitchItem* scaleSwitch = nullptr;
     KeyControllerBase* tonicController = nullptr;
     KeyControllerBase* scaleController = nullptr;
+    // The two controllers by their own types (null before createSceneTonic).
+    TonicKeyController* tonicKeyController() const;
+    ScaleKeyController* scaleKeyController() const;
     HeaderController* headerController = nullptr;
     QList<int> noteState;
     QList<RtMidiIn*> midiIns;

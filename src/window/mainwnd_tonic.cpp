@@ -122,3 +122,15 @@ TonicKeyItem* MainWnd::createTonicKeyItem(tonic_key_type type, KeyControllerBase
     }
     return key;
 }
+
+// createSceneTonic makes each field's controller of its own type and nothing
+// else assigns them.
+TonicKeyController* MainWnd::tonicKeyController() const
+{
+    return static_cast<TonicKeyController*>(tonicController);
+}
+
+ScaleKeyController* MainWnd::scaleKeyController() const
+{
+    return static_cast<ScaleKeyController*>(scaleController);
+}

@@ -4,10 +4,10 @@
 #include "engine/poweritem.h"
 #include "headers/headercontroller.h"
 #include "headers/headeritem.h"
+#include "midi/midinumbers.h"
 #include "window/mainwnd.h"
 
 #include <QCache>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QPainterPath>
 
@@ -100,10 +100,10 @@ void ResizableItem::sendOutMidi(int status, int note)
 {
     const int n = note == -1 ? data(roleNote).toInt() : note;
     int velocity = 0;
-    if (status != 0x80) {
+    if (status != midi::noteOff) {
         velocity = data(roleVelocity).toInt();
         if (velocity == 0)
-            velocity = 75;
+            velocity = midi::clickVelocity;
     }
     if (n == 0)
         return;
@@ -111,10 +111,11 @@ void ResizableItem::sendOutMidi(int status, int note)
     mainWnd->sendMidiOut(&message);
 }
 
-void ResizableItem::pushKey()
+void ResizableItem::pushKey(PressSource source)
 {
     qDebug() << "Push key:" << data(roleNote).toInt() << data(roleName).toString();
     pushed = true;
+    heldBy[source] = true;
     const int m = data(roleMapping).toInt();
     qDebug() << "ResizableItem::pushKey :: mainPixIn" << m;
 
@@ -130,13 +131,14 @@ void ResizableItem::pushKey()
         showCell(this, pressSheet, pressedCell(name));
         const bool powerKey = data(roleNote).toInt() == mainWnd->powerItem->data(roleNote).toInt();
         if (!powerKey)
-            pushOUTbyIN(m);
+            soundOUTbyIN(m, source);
         if (name == QLatin1String("#")) {
             if (powerKey) {
                 togglePowerByKey();
             } else if (isPowerOn()) {
-                // Queued MIDI may press and release other keys before this header takes over.
-                QCoreApplication::processEvents();
+                // The header takes over within this press: the next message
+                // must already find its mapping. The pressed picture above is
+                // painted with the rest once the event loop gets to it.
                 HeaderController* headers = mainWnd->headerController;
                 if (headers)
                     headers->setActiveHeader(headers->findHeader(data(roleNote).toInt()), true);
@@ -146,7 +148,7 @@ void ResizableItem::pushKey()
     } else if (kind == QLatin1String("out")) {
         showCell(this, spriteIn, pressedCell(name));
         if (mainWnd->anyMidiOutOpen)
-            sendOutMidi(0x90, data(roleNote).toInt());
+            sendOutMidi(midi::noteOn, data(roleNote).toInt());
         setData(rolePlayState, QStringLiteral("pushed"));
     }
 
@@ -178,24 +180,30 @@ void ResizableItem::togglePowerByKey()
 
 void ResizableItem::pushOUTbyIN(int note)
 {
+    soundOUTbyIN(note, pressByMidi);
+}
+
+void ResizableItem::soundOUTbyIN(int note, PressSource source)
+{
     if (isDeactive(this))
         return;
     for (QGraphicsItem* item : qAsConst(outKeys)) {
         if (!item || item->data(roleNote).toInt() != note)
             continue;
         if (mainWnd->anyMidiOutOpen)
-            sendOutMidi(0x90, note);
+            sendOutMidi(midi::noteOn, note);
         setData(roleSoundingNote, note);
-        soundedNote = note;
+        soundedNote[source] = note;
         if (auto* out = dynamic_cast<QGraphicsPixmapItem*>(item))
             showCell(out, spriteIn, pressedCell(out->data(roleName).toString()));
     }
 }
 
-void ResizableItem::releaseKey()
+void ResizableItem::releaseKey(PressSource source)
 {
     qDebug() << "Release key:" << data(roleNote).toInt() << data(roleName).toString();
-    pushed = false;
+    heldBy[source] = false;
+    pushed = heldBy[pressByMidi] || heldBy[pressByMouse];
     if (data(roleNote).toInt() == 0)
         return;
 
@@ -210,13 +218,13 @@ void ResizableItem::releaseKey()
         else
             sheet = isDeactive(this) ? spriteDeactive : spriteNormal;
         const QRect cell = restingCell(name);
-        if (!cell.isNull())
+        if (!cell.isNull() && !pushed)
             setPixmap(mainWnd->shinedCell(sheet, cell, true));
         // The release ends exactly what the press sounded, whatever the key's
         // mapping, its activity or the power did while it was held.
-        if (soundedNote != -1) {
-            const int note = soundedNote;
-            soundedNote = -1;
+        if (soundedNote[source] != -1) {
+            const int note = soundedNote[source];
+            soundedNote[source] = -1;
             endSoundedNote(note);
         }
     } else {
@@ -229,7 +237,7 @@ void ResizableItem::releaseKey()
     if (kind == QLatin1String("out") && data(rolePlayState).toString() != QLatin1String("released")) {
         setData(rolePlayState, QStringLiteral("released"));
         if (mainWnd->anyMidiOutOpen)
-            sendOutMidi(0x80, data(roleNote).toInt());
+            sendOutMidi(midi::noteOff, data(roleNote).toInt());
     }
 }
 
@@ -247,7 +255,7 @@ void ResizableItem::endSoundedNote(int note)
         if (!item || item->data(roleNote).toInt() != note)
             continue;
         if (mainWnd->anyMidiOutOpen)
-            sendOutMidi(0x80, note);
+            sendOutMidi(midi::noteOff, note);
         auto* out = dynamic_cast<QGraphicsPixmapItem*>(item);
         if (!out)
             continue;

@@ -6,6 +6,7 @@
 #include "engine/tonickeyitem.h"
 #include "headers/anchoritem.h"
 #include "headers/anchorsgroup.h"
+#include "midi/midinumbers.h"
 #include "window/mainwnd.h"
 
 #include <QPainter>
@@ -94,7 +95,7 @@ void ResizableItem::redrawAnchorAxis(int tonic)
                 continue;
             }
             const int note = base + direction * 12 * (i + 1);
-            if ((direction > 0 && note >= 108) || (direction < 0 && note <= 47)) {
+            if ((direction > 0 && note >= midi::highestKey) || (direction < 0 && note <= 47)) {
                 mark->hide();
                 if (anchorsGroup) {
                     if (QGraphicsItem* twin = anchorsGroup->findAnchorByName(mark->data(roleMapping).toString()))

@@ -7,6 +7,7 @@
 #include "engine/tonickeyitem.h"
 #include "headers/anchoritem.h"
 #include "headers/anchorsgroup.h"
+#include "midi/midinumbers.h"
 #include "window/mainwnd.h"
 
 #include <QDebug>
@@ -112,9 +113,9 @@ void ResizableItem::setOutForIn(int tonic, bool power)
     // Each white key above the pivot takes the next scale note upwards.
     int n = tonicNote;
     int k = pivotNote + 1;
-    while (n < 109) {
+    while (n <= midi::highestKey) {
         int found = -1;
-        for (int u = n + 1; u <= std::min(n + 49, 108); ++u)
+        for (int u = n + 1; u <= std::min(n + 49, midi::highestKey); ++u)
             if (inScale(keys.value(u))) {
                 found = u;
                 break;
@@ -133,9 +134,9 @@ void ResizableItem::setOutForIn(int tonic, bool power)
     // And each white key below it the next scale note downwards.
     n = tonicNote;
     k = pivotNote - 1;
-    while (n >= 21) {
+    while (n >= midi::lowestKey) {
         int found = -1;
-        for (int d = n - 1; d >= std::max(n - 59, 21); --d)
+        for (int d = n - 1; d >= std::max(n - 59, midi::lowestKey); --d)
             if (inScale(keys.value(d))) {
                 found = d;
                 break;
@@ -188,7 +189,7 @@ void ResizableItem::setOutForIntByPitch()
             if (p <= lastNote)
                 continue;
             int found = -1;
-            for (int s = c; s <= 108; ++s)
+            for (int s = c; s <= midi::highestKey; ++s)
                 if (outOn(s)) {
                     found = s;
                     break;
@@ -215,14 +216,14 @@ void ResizableItem::setOutForIntByPitch()
             setMapping(white[i], lastValue);
             lastNote = white[i];
         }
-        if (lastNote - 1 >= 21) {
+        if (lastNote - 1 >= midi::lowestKey) {
             int c = lastValue.toInt() - 1;
             for (int idx = last; idx >= 0; --idx) {
                 const int p = white[idx];
                 if (p >= lastNote)
                     continue;
                 int found = -1;
-                for (int s = c; s >= 21; --s)
+                for (int s = c; s >= midi::lowestKey; --s)
                     if (outOn(s)) {
                         found = s;
                         break;

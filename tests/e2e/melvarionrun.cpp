@@ -60,7 +60,8 @@ bool MelvarionRun::launch(QString* why, bool withInput)
         logFile = ownLog->fileName();
     }
     process->setStandardOutputFile(logFile, QIODevice::Append);
-    process->start(QString::fromLatin1(binary()), QStringList());
+    // A benchmark may run a variant of the program (MELVARION_PROGRAM).
+    process->start(env.value(QStringLiteral("MELVARION_PROGRAM"), QString::fromLatin1(binary())), QStringList());
     if (!process->waitForStarted(10000)) {
         *why = QStringLiteral("the program did not start: ") + process->errorString();
         return false;
@@ -138,6 +139,13 @@ std::vector<MelvarionRun::Bytes> MelvarionRun::exchange(const std::vector<Bytes>
     midi->clearReceived();
     for (const Bytes& message : messages)
         midi->send(message);
+    return collect(timeoutMs);
+}
+
+std::vector<MelvarionRun::Bytes> MelvarionRun::exchangeBurst(const std::vector<Bytes>& messages, int timeoutMs)
+{
+    midi->clearReceived();
+    midi->sendBurst(messages);
     return collect(timeoutMs);
 }
 

@@ -3,13 +3,15 @@
 // by stage, for a plain note and for a header key followed by a note. Runs
 // offscreen without MIDI ports; the window's sends are caught by its spy.
 //
-//   road_stages [rounds] [busy]
+//   road_stages [rounds] [busy] [road]
 //
-// "busy" scrolls the credits and opens the library browser first. Nothing
+// "busy" scrolls the credits and opens the library browser first; "road"
+// stops after the road's own figures (for a profiler). Nothing
 // here passes or fails: it prints medians and 99th percentiles in
 // microseconds.
 #include "centre/centerscreen.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "headers/anchorsgroup.h"
 #include "headers/headercontroller.h"
 #include "headers/headeritem.h"
@@ -44,11 +46,19 @@ void print(const Row& row)
     std::printf("  %-52s median %8.1f us   99th %8.1f us\n", row.what, median, p99);
 }
 
+bool onRoad = false;
+
+// On the road, as the MIDI slot runs it: the drawing waits until afterwards.
 qint64 timed(const std::function<void()>& work)
 {
     QElapsedTimer timer;
     timer.start();
-    work();
+    if (onRoad) {
+        RoadDrawing::Scope drawingWaits;
+        work();
+    } else {
+        work();
+    }
     return timer.nsecsElapsed();
 }
 
@@ -115,10 +125,19 @@ int main(int argc, char** argv)
         headerAfter.ns.push_back(timed([] { QApplication::processEvents(); }));
     }
 
+    std::printf("GUI thread, %d rounds%s\n", rounds, busy ? ", credits scrolling and library browser open" : "");
+    for (const Row* row : {&noteToSend, &noteTotal, &noteAfter, &headerSlot, &headerNoteToSend, &headerAfter})
+        print(*row);
+    if (args.contains(QStringLiteral("road"))) {
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+
     // The parts of a header change, each called alone in the state a header
     // change leaves behind.
     PowerItem* power = window->powerItem;
     HeaderController* headers = window->headerController;
+    for (onRoad = false;; onRoad = true) {
     Row activate{"setActiveHeader (write-back, load, remap)", {}};
     Row remap{"changeScaleByTonic (all of it)", {}};
     Row colours{"  changeColorOut (output key pictures)", {}};
@@ -151,13 +170,13 @@ int main(int argc, char** argv)
         QApplication::processEvents();
     }
 
-    std::printf("GUI thread, %d rounds%s\n", rounds, busy ? ", credits scrolling and library browser open" : "");
-    for (const Row* row : {&noteToSend, &noteTotal, &noteAfter, &headerSlot, &headerNoteToSend, &headerAfter})
-        print(*row);
-    std::printf("Parts of a header change, called one by one\n");
+    std::printf(onRoad ? "The same on the road, drawing put off\n" : "Parts of a header change, called one by one, drawing included\n");
     for (const Row* row : {&activate, &remap, &colours, &outForIn, &axis, &deactive, &squares, &digitsIn, &digitsOut,
                            &blacks, &refresh, &matches, &scenic})
         print(*row);
+    if (onRoad)
+        break;
+    }
     std::fflush(stdout);
     // The window lives until the process ends, as in the program.
     std::_Exit(0);

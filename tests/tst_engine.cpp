@@ -148,7 +148,12 @@ class TestEngine : public QObject
         power()->changeScaleByTonic();
     }
 
-    static void midi(int status, int note, int velocity) { mainWnd->pushKeySlot({status, note, velocity}); }
+    // One message on the road, then the drawing it leaves for afterwards.
+    static void midi(int status, int note, int velocity)
+    {
+        mainWnd->pushKeySlot({status, note, velocity});
+        QCoreApplication::sendPostedEvents(mainWnd, QEvent::MetaCall);
+    }
 
     static void sendMouse(QGraphicsItem* item, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -208,6 +213,7 @@ private slots:
 
     void queuedMessagesTakeEffectInOrder_data();
     void queuedMessagesTakeEffectInOrder();
+    void roadDrawsAfterSending();
     void mouseAndMidiOnOneKey_data();
     void mouseAndMidiOnOneKey();
 
@@ -606,6 +612,59 @@ void TestEngine::queuedMessagesTakeEffectInOrder()
         QVERIFY2(mainWnd->noteState.value(message[1]) == 0, qPrintable(QString::number(message[1])));
     headers->setActiveHeader(headers->findHeader(63), false);
     headers->reloadHeaders(startPresets);
+}
+
+// Every picture that a header change or a key press may touch.
+static QList<QImage> keyboardPictures()
+{
+    QList<QImage> pictures;
+    for (const QList<QGraphicsItem*>* keys : {&mainWnd->inKeyItems, &mainWnd->outKeyItems})
+        for (QGraphicsItem* item : *keys)
+            pictures.append(static_cast<QGraphicsPixmapItem*>(item)->pixmap().toImage());
+    PowerItem* power = mainWnd->powerItem;
+    pictures.append(power->inAnchorBar->pixmap().toImage());
+    pictures.append(power->outAnchorBar->pixmap().toImage());
+    for (QGraphicsItem* item : qAsConst(power->tonicItems))
+        if (auto* picture = dynamic_cast<QGraphicsPixmapItem*>(item))
+            pictures.append(picture->pixmap().toImage());
+    return pictures;
+}
+
+void TestEngine::roadDrawsAfterSending()
+{
+    HeaderController* headers = mainWnd->headerController;
+    const auto reset = [&] {
+        headers->setActiveHeader(headers->findHeader(63), false);
+        headers->reloadHeaders(startPresets);
+        setState(true, "xoxoxxoxoxox", 0, 0);
+    };
+    reset();
+    const qint64 barBefore = power()->inAnchorBar->pixmap().cacheKey();
+    mainWnd->pushKeySlot({0x90, 61, 100});
+    mainWnd->pushKeySlot({0x90, 64, 90});
+    // The note has the new header's mapping while the digits still wait.
+    QCOMPARE(sent, (Messages{{0x90, 72, 90}}));
+    QCOMPARE(power()->inAnchorBar->pixmap().cacheKey(), barBefore);
+    QCoreApplication::sendPostedEvents(mainWnd, QEvent::MetaCall);
+    QVERIFY(power()->inAnchorBar->pixmap().cacheKey() != barBefore);
+    const QList<QImage> drawnAfter = keyboardPictures();
+    mainWnd->pushKeySlot({0x80, 64, 0});
+    mainWnd->pushKeySlot({0x80, 61, 0});
+    QCoreApplication::sendPostedEvents(mainWnd, QEvent::MetaCall);
+
+    // The same presses off the road draw at once; the window ends up the same.
+    reset();
+    inKey(61)->pushKey();
+    inKey(64)->setData(roleVelocity, 90);
+    inKey(64)->pushKey();
+    inKey(64)->setData(roleVelocity, 0);
+    const QList<QImage> drawnAtOnce = keyboardPictures();
+    inKey(64)->releaseKey();
+    inKey(61)->releaseKey();
+    QCOMPARE(drawnAfter.size(), drawnAtOnce.size());
+    for (int i = 0; i < drawnAfter.size(); ++i)
+        QVERIFY2(drawnAfter[i] == drawnAtOnce[i], qPrintable(QStringLiteral("picture %1").arg(i)));
+    reset();
 }
 
 void TestEngine::mouseAndMidiOnOneKey_data()

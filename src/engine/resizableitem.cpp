@@ -2,6 +2,7 @@
 
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "headers/headercontroller.h"
 #include "headers/headeritem.h"
 #include "midi/midinumbers.h"
@@ -29,8 +30,7 @@ bool isDeactive(const QGraphicsItem* item)
 // Shows a cell of a sheet; a name that fits no key shape keeps its picture.
 void showCell(QGraphicsPixmapItem* item, const QPixmap& sheet, const QRect& cell)
 {
-    if (!cell.isNull())
-        item->setPixmap(sheet.copy(cell));
+    RoadDrawing::show(item, sheet, cell, RoadDrawing::noShine);
 }
 
 } // namespace
@@ -217,9 +217,8 @@ void ResizableItem::releaseKey(PressSource source)
             sheet = power ? spriteIn : spriteNormal;
         else
             sheet = isDeactive(this) ? spriteDeactive : spriteNormal;
-        const QRect cell = restingCell(name);
-        if (!cell.isNull() && !pushed)
-            setPixmap(mainWnd->shinedCell(sheet, cell, true));
+        if (!pushed)
+            RoadDrawing::show(this, sheet, restingCell(name), RoadDrawing::blueShine);
         // The release ends exactly what the press sounded, whatever the key's
         // mapping, its activity or the power did while it was held.
         if (soundedNote[source] != -1) {
@@ -229,9 +228,7 @@ void ResizableItem::releaseKey(PressSource source)
         }
     } else {
         const bool lit = power && data(roleMapping).toString() == QLatin1String("on");
-        const QRect cell = restingCell(name);
-        if (!cell.isNull())
-            setPixmap(mainWnd->shinedCell(lit ? spriteOut : spriteNormal, cell, false));
+        RoadDrawing::show(this, lit ? spriteOut : spriteNormal, restingCell(name), RoadDrawing::yellowShine);
     }
 
     if (kind == QLatin1String("out") && data(rolePlayState).toString() != QLatin1String("released")) {
@@ -260,9 +257,8 @@ void ResizableItem::endSoundedNote(int note)
         if (!out)
             continue;
         const bool lit = power && out->data(roleMapping).toString() == QLatin1String("on");
-        const QRect cell = restingCell(out->data(roleName).toString());
-        if (!cell.isNull())
-            out->setPixmap(mainWnd->shinedCell(QPixmap(lit ? keyboardOutPath : keyboardNormalPath), cell, false));
+        RoadDrawing::show(out, RoadDrawing::loaded(lit ? keyboardOutPath : keyboardNormalPath),
+                          restingCell(out->data(roleName).toString()), RoadDrawing::yellowShine);
     }
 }
 
@@ -273,8 +269,8 @@ void ResizableItem::setAllBlackBlue(bool on)
         if (!key || !isBlack(key))
             continue;
         if (key->pushed)
-            key->setPixmap(spriteIn.copy(pressedCell(QStringLiteral("#"))));
+            RoadDrawing::show(key, spriteIn, pressedCell(QStringLiteral("#")), RoadDrawing::noShine);
         else
-            key->setPixmap(mainWnd->shinedCell(on ? spriteIn : spriteNormal, restingCell(QStringLiteral("#")), true));
+            RoadDrawing::show(key, on ? spriteIn : spriteNormal, restingCell(QStringLiteral("#")), RoadDrawing::blueShine);
     }
 }

@@ -44,6 +44,8 @@ public:
 
     // Anchor axis and degree digits.
     void redrawAnchorAxis(int tonic);
+    // The marks, the scale squares and the degree digits of the axis.
+    void drawAnchorAxis(int tonic);
     int getCurScaleCount(bool draw);
     void drawIndexesIN(int count);
     // Where the input bar's degree digits go: painted x to degree number.

@@ -2,6 +2,7 @@
 
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/tonickeyitem.h"
 #include "headers/anchoritem.h"
@@ -41,6 +42,15 @@ QPoint scaleSquare(int index)
 } // namespace
 
 void ResizableItem::redrawAnchorAxis(int tonic)
+{
+    // Which keys are silent decides what the next message plays; the marks
+    // and digits only show it and may wait.
+    setKeysDeactive();
+    if (!RoadDrawing::postpone(RoadDrawing::anchorAxis))
+        drawAnchorAxis(tonic);
+}
+
+void ResizableItem::drawAnchorAxis(int tonic)
 {
     const bool power = isPowerOn();
     const int t = tonic == -1 ? getCurTonicModifier() : tonic;
@@ -119,7 +129,6 @@ void ResizableItem::redrawAnchorAxis(int tonic)
     placeMarks(outAnchorsPositive, 1);
     placeMarks(outAnchorsNegative, -1);
 
-    setKeysDeactive();
     drawIndexesIN(n);
     drawIndexesOUT();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/tonickeycontroller.h"
 #include "engine/tonickeyitem.h"
@@ -53,7 +54,7 @@ void ResizableItem::changeScaleByTonic()
     setOutForIn(t, power);
     redrawAnchorAxis(t);
     setAllBlackBlue(power);
-    if (anchorsGroup)
+    if (anchorsGroup && !RoadDrawing::postpone(RoadDrawing::anchorAxis))
         anchorsGroup->refresh();
 }
 
@@ -76,8 +77,8 @@ void ResizableItem::changeColorOut(bool power)
             continue;
         const bool lit = inScale(c);
         c->partner->setData(roleMapping, lit ? on : off);
-        const QRect cell = restingCell(c->data(roleName).toString());
-        c->partner->setPixmap(mainWnd->shinedCell(lit ? litSheet : spriteNormal, cell, false));
+        RoadDrawing::show(c->partner, lit ? litSheet : spriteNormal, restingCell(c->data(roleName).toString()),
+                          RoadDrawing::yellowShine);
     }
 }
 
@@ -265,10 +266,7 @@ void ResizableItem::setKeysDeactive()
             blackSheet = &c->spriteIn;
         }
         const QString name = c->data(roleName).toString();
-        if (isBlack(c))
-            c->setPixmap(mainWnd->shinedCell(*blackSheet, restingCell(name), true));
-        else
-            c->setPixmap(mainWnd->shinedCell(*whiteSheet, restingCell(name), true));
+        RoadDrawing::show(c, isBlack(c) ? *blackSheet : *whiteSheet, restingCell(name), RoadDrawing::blueShine);
     }
 }
 
@@ -281,7 +279,7 @@ void ResizableItem::setAllKeysActive()
         c->setData(roleActive, QStringLiteral("active"));
         const QString name = c->data(roleName).toString();
         const QPixmap& sheet = isBlack(c) ? c->spriteIn : c->spriteNormal;
-        c->setPixmap(mainWnd->shinedCell(sheet, restingCell(name), true));
+        RoadDrawing::show(c, sheet, restingCell(name), RoadDrawing::blueShine);
     }
 }
 

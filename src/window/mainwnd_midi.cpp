@@ -4,6 +4,7 @@
 #include "dialogs/alertwidget.h"
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "library/settingsstore.h"
 #include "midi/connecter.h"
 #include "midi/midinumbers.h"
@@ -26,6 +27,8 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void*)
 
 void MainWnd::pushKeySlot(QList<int> message)
 {
+    // The notes leave now; what the message changes on screen is drawn after.
+    RoadDrawing::Scope drawingWaits;
     if (message.size() != 3)
         return;
     const int status = message[0];

@@ -1,0 +1,130 @@
+#include "engine/roaddrawing.h"
+
+#include "engine/poweritem.h"
+#include "headers/anchorsgroup.h"
+#include "window/mainwnd.h"
+
+#include <QGraphicsPixmapItem>
+#include <QHash>
+#include <QPair>
+
+#include <utility>
+
+namespace {
+
+struct Recipe
+{
+    QPixmap sheet;
+    QRect cell;
+    RoadDrawing::Shine shine = RoadDrawing::noShine;
+};
+
+int depth = 0;
+bool scheduled = false;
+int passes = 0;
+QHash<QGraphicsPixmapItem*, Recipe> waiting;
+
+void schedule()
+{
+    if (scheduled || !mainWnd)
+        return;
+    scheduled = true;
+    // Posted behind the messages already queued; dropped with the window.
+    QMetaObject::invokeMethod(mainWnd, [] { RoadDrawing::flush(); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+RoadDrawing::Scope::Scope()
+{
+    ++depth;
+}
+
+RoadDrawing::Scope::~Scope()
+{
+    if (--depth == 0 && RoadDrawing::pending())
+        schedule();
+}
+
+bool RoadDrawing::deferring()
+{
+    return depth > 0;
+}
+
+bool RoadDrawing::pending()
+{
+    return passes != 0 || !waiting.isEmpty();
+}
+
+QPixmap RoadDrawing::picture(const QPixmap& sheet, const QRect& cell, Shine shine)
+{
+    if (shine != noShine && mainWnd)
+        return mainWnd->shinedCell(sheet, cell, shine == blueShine);
+    // Plain cells are few (the pressed ones); keep them like the shined ones,
+    // so an unchanged picture is recognised by its key.
+    static QHash<QPair<qint64, quint64>, QPixmap> plainCells;
+    const quint64 place = quint64(cell.x() & 0xFFFF) | quint64(cell.y() & 0xFFFF) << 16
+                          | quint64(cell.width() & 0xFFFF) << 32 | quint64(cell.height() & 0xFFFF) << 48;
+    const QPair<qint64, quint64> key(sheet.cacheKey(), place);
+    auto found = plainCells.constFind(key);
+    if (found != plainCells.constEnd())
+        return *found;
+    const QPixmap cut = sheet.copy(cell);
+    plainCells.insert(key, cut);
+    return cut;
+}
+
+QPixmap RoadDrawing::loaded(const QString& path)
+{
+    static QHash<QString, QPixmap> pictures;
+    auto found = pictures.constFind(path);
+    if (found != pictures.constEnd())
+        return *found;
+    const QPixmap picture(path);
+    pictures.insert(path, picture);
+    return picture;
+}
+
+void RoadDrawing::show(QGraphicsPixmapItem* item, const QPixmap& sheet, const QRect& cell, Shine shine)
+{
+    if (!item || cell.isNull())
+        return;
+    if (deferring()) {
+        waiting.insert(item, Recipe{sheet, cell, shine});
+        return;
+    }
+    // A later immediate picture replaces one that still waits.
+    waiting.remove(item);
+    const QPixmap next = picture(sheet, cell, shine);
+    if (item->pixmap().cacheKey() != next.cacheKey())
+        item->setPixmap(next);
+}
+
+bool RoadDrawing::postpone(Pass pass)
+{
+    if (!deferring())
+        return false;
+    passes |= pass;
+    return true;
+}
+
+void RoadDrawing::flush()
+{
+    scheduled = false;
+    const QHash<QGraphicsPixmapItem*, Recipe> pictures = std::exchange(waiting, {});
+    const int todo = std::exchange(passes, 0);
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+        const QPixmap next = picture(it->sheet, it->cell, it->shine);
+        if (it.key()->pixmap().cacheKey() != next.cacheKey())
+            it.key()->setPixmap(next);
+    }
+    if (!mainWnd)
+        return;
+    if (PowerItem* power = mainWnd->powerItem; power && (todo & anchorAxis)) {
+        power->drawAnchorAxis(-1);
+        if (power->anchorsGroup)
+            power->anchorsGroup->refresh();
+    }
+    if (todo & (scaleMatches | scaleMatchesRefresh))
+        mainWnd->checkScaleMatches((todo & scaleMatchesRefresh) != 0);
+}

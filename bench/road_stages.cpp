@@ -95,6 +95,11 @@ int main(int argc, char** argv)
     }
     QApplication::processEvents();
 
+    // What the road put off, and the repaint that follows, without waiting for the timer.
+    const auto drawNow = [] {
+        RoadDrawing::flush();
+        QApplication::processEvents();
+    };
     const int headerKeys[] = {58, 61, 66, 68, 70, 73, 75, 82, 87};
     const int keyCount = int(sizeof headerKeys / sizeof *headerKeys);
     Row noteToSend{"plain note: pushKeySlot to sendMidiOut", {}};
@@ -111,7 +116,7 @@ int main(int argc, char** argv)
         noteTotal.ns.push_back(clock.nsecsElapsed());
         noteToSend.ns.push_back(sentAt);
         window->pushKeySlot({0x80, 64, 0});
-        noteAfter.ns.push_back(timed([] { QApplication::processEvents(); }));
+        noteAfter.ns.push_back(timed(drawNow));
 
         const int black = headerKeys[i % keyCount];
         clock.start();
@@ -122,7 +127,7 @@ int main(int argc, char** argv)
         headerNoteToSend.ns.push_back(sentAt);
         window->pushKeySlot({0x80, black, 0});
         window->pushKeySlot({0x80, 64, 0});
-        headerAfter.ns.push_back(timed([] { QApplication::processEvents(); }));
+        headerAfter.ns.push_back(timed(drawNow));
     }
 
     std::printf("GUI thread, %d rounds%s\n", rounds, busy ? ", credits scrolling and library browser open" : "");

@@ -3,6 +3,7 @@
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
 #include "engine/resizableitem.h"
+#include "engine/roaddrawing.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/tonickeycontroller.h"
 #include "engine/tonickeyitem.h"
@@ -152,7 +153,7 @@ class TestEngine : public QObject
     static void midi(int status, int note, int velocity)
     {
         mainWnd->pushKeySlot({status, note, velocity});
-        QCoreApplication::sendPostedEvents(mainWnd, QEvent::MetaCall);
+        RoadDrawing::flush();
     }
 
     static void sendMouse(QGraphicsItem* item, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton)
@@ -261,6 +262,7 @@ void TestEngine::init()
 
 void TestEngine::cleanup()
 {
+    RoadDrawing::flush();
     mainWnd->anyMidiOutOpen = false;
     mainWnd->dialogOpen = false;
     setState(false, "xoxoxxoxoxox", 0, 0);
@@ -645,12 +647,12 @@ void TestEngine::roadDrawsAfterSending()
     // The note has the new header's mapping while the digits still wait.
     QCOMPARE(sent, (Messages{{0x90, 72, 90}}));
     QCOMPARE(power()->inAnchorBar->pixmap().cacheKey(), barBefore);
-    QCoreApplication::sendPostedEvents(mainWnd, QEvent::MetaCall);
+    QTRY_VERIFY(!RoadDrawing::pending());
     QVERIFY(power()->inAnchorBar->pixmap().cacheKey() != barBefore);
     const QList<QImage> drawnAfter = keyboardPictures();
     mainWnd->pushKeySlot({0x80, 64, 0});
     mainWnd->pushKeySlot({0x80, 61, 0});
-    QCoreApplication::sendPostedEvents(mainWnd, QEvent::MetaCall);
+    RoadDrawing::flush();
 
     // The same presses off the road draw at once; the window ends up the same.
     reset();

@@ -145,7 +145,7 @@ int ResizableItem::getCurScaleCount(bool draw)
             ++count;
 
     if (draw) {
-        const QPixmap squares(QStringLiteral(":/Resources/SquareButton.png"));
+        const QPixmap squares = RoadDrawing::loaded(QStringLiteral(":/Resources/SquareButton.png"));
         int c = 0;
         for (TonicKeyItem* key : qAsConst(scale->keys)) {
             if (!key->on)
@@ -229,7 +229,7 @@ void ResizableItem::drawIndexesIN(int count)
 {
     if (!inAnchorBar)
         return;
-    QPixmap bar(QStringLiteral(":/Resources/INPUTanchorbar.png"));
+    QPixmap bar = RoadDrawing::loaded(QStringLiteral(":/Resources/INPUTanchorbar.png"));
     const QMap<int, int> places = inBarDigitPlaces(count);
     if (!places.isEmpty()) {
         QPainter painter(&bar);
@@ -244,7 +244,7 @@ void ResizableItem::drawIndexesOUT()
     if (!outAnchorBar)
         return;
     const QMap<int, QGraphicsItem*> keys = keysByNote(outKeys, QStringLiteral("out"));
-    QPixmap bar(QStringLiteral(":/Resources/OUTPUTanchorbar.png"));
+    QPixmap bar = RoadDrawing::loaded(QStringLiteral(":/Resources/OUTPUTanchorbar.png"));
 
     int n = 0;
     int t = 0;

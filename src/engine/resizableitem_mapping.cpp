@@ -12,7 +12,9 @@
 #include "window/mainwnd.h"
 
 #include <QDebug>
+#include <QSet>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -37,16 +39,21 @@ void ResizableItem::changeScaleByTonic()
     const int t = getCurTonicModifier();
 
     if (auto* scale = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController)) {
+        // One pass over the keys: where two scale keys share a degree, the later one counts.
+        int degreeOn[12];
+        std::fill(std::begin(degreeOn), std::end(degreeOn), -1);
         for (TonicKeyItem* degree : qAsConst(scale->keys)) {
-            for (QGraphicsItem* c : qAsConst(inKeys)) {
-                if (degree->index < 0 || degree->index > 11) {
+            if (degree->index < 0 || degree->index > 11) {
+                for (int i = 0; i < inKeys.size(); ++i)
                     qDebug() << "ResizableItem::changeScaleByTonic() - empty cycle: foreach(auto inNote, listItemsIN)";
-                    continue;
-                }
-                const int note = c->data(roleNote).toInt();
-                if (((note - t) % 12 + 12) % 12 == degree->index)
-                    c->setData(roleInScale, degree->on ? on : off);
+                continue;
             }
+            degreeOn[degree->index] = degree->on ? 1 : 0;
+        }
+        for (QGraphicsItem* c : qAsConst(inKeys)) {
+            const int state = degreeOn[((c->data(roleNote).toInt() - t) % 12 + 12) % 12];
+            if (state >= 0)
+                c->setData(roleInScale, state ? on : off);
         }
     }
 
@@ -242,11 +249,12 @@ void ResizableItem::setOutForIntByPitch()
 
 void ResizableItem::setKeysDeactive()
 {
-    QList<int> silent;
+    // Silent white input keys, by note.
+    QSet<int> silent;
     for (QGraphicsItem* item : qAsConst(inKeys))
         if (item->data(roleKind).toString() == QLatin1String("in") && !isBlack(item)
             && item->data(roleMapping).toString() == QLatin1String("-1"))
-            silent.append(item->data(roleNote).toInt());
+            silent.insert(item->data(roleNote).toInt());
 
     for (QGraphicsItem* item : qAsConst(inKeys)) {
         auto* c = dynamic_cast<ResizableItem*>(item);

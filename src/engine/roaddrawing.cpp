@@ -7,6 +7,8 @@
 #include <QGraphicsPixmapItem>
 #include <QHash>
 #include <QPair>
+#include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
@@ -19,18 +21,29 @@ struct Recipe
     RoadDrawing::Shine shine = RoadDrawing::noShine;
 };
 
+// Players follow a header key with notes within a few milliseconds; the
+// drawing waits that long, so those notes do not queue up behind it. The
+// screen still follows well within one frame.
+constexpr int drawingDelayMs = 4;
+
 int depth = 0;
-bool scheduled = false;
 int passes = 0;
 QHash<QGraphicsPixmapItem*, Recipe> waiting;
+QPointer<QTimer> timer;
 
 void schedule()
 {
-    if (scheduled || !mainWnd)
+    if (!mainWnd)
         return;
-    scheduled = true;
-    // Posted behind the messages already queued; dropped with the window.
-    QMetaObject::invokeMethod(mainWnd, [] { RoadDrawing::flush(); }, Qt::QueuedConnection);
+    if (!timer) {
+        // A child of the window, so that it goes with it.
+        timer = new QTimer(mainWnd);
+        timer->setSingleShot(true);
+        timer->setInterval(drawingDelayMs);
+        QObject::connect(timer, &QTimer::timeout, [] { RoadDrawing::flush(); });
+    }
+    if (!timer->isActive())
+        timer->start();
 }
 
 } // namespace
@@ -110,7 +123,8 @@ bool RoadDrawing::postpone(Pass pass)
 
 void RoadDrawing::flush()
 {
-    scheduled = false;
+    if (timer)
+        timer->stop();
     const QHash<QGraphicsPixmapItem*, Recipe> pictures = std::exchange(waiting, {});
     const int todo = std::exchange(passes, 0);
     for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {

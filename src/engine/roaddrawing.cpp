@@ -1,6 +1,10 @@
 #include "engine/roaddrawing.h"
 
+#include "centre/centerscreen.h"
 #include "engine/poweritem.h"
+#include "engine/scalekeycontroller.h"
+#include "headers/headercontroller.h"
+#include "headers/headeritem.h"
 #include "headers/anchorsgroup.h"
 #include "window/mainwnd.h"
 
@@ -8,6 +12,7 @@
 #include <QHash>
 #include <QPair>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <utility>
@@ -44,6 +49,26 @@ void schedule()
     }
     if (!timer->isActive())
         timer->start();
+}
+
+// What the scale-match follow-up reads: the scale, the active header's
+// preset, the library's selection and whether the browser shows.
+QStringList scaleMatchInputs(bool refresh)
+{
+    QStringList inputs;
+    auto* scale = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController);
+    inputs << (scale ? scale->scaleModifier() : QString()) << QString::number(refresh);
+    if (HeaderController* headers = mainWnd->headerController; headers && headers->activeHeader) {
+        const header_data& d = headers->activeHeader->data;
+        inputs << QString::number(quintptr(headers->activeHeader)) << d.NameScenic1 << d.NameScenic2 << d.NameTonic
+               << QString::number(d.TonicOn) << d.TonicData << QString::number(d.ScaleOn) << d.ScaleData
+               << QString::number(d.AnchorValid) << QString::number(d.AnchorPos);
+    }
+    const QString category = mainWnd->library.currentCategory();
+    inputs << category << QString::number(mainWnd->library.currentScaleIndex(category));
+    if (mainWnd->centerScreen)
+        inputs << QString::number(mainWnd->centerScreen->libraryShown);
+    return inputs;
 }
 
 } // namespace
@@ -139,6 +164,15 @@ void RoadDrawing::flush()
         if (power->anchorsGroup)
             power->anchorsGroup->refresh();
     }
-    if (todo & (scaleMatches | scaleMatchesRefresh))
-        mainWnd->checkScaleMatches((todo & scaleMatchesRefresh) != 0);
+    if (todo & (scaleMatches | scaleMatchesRefresh)) {
+        // Every key press asks for it; with the library browser open it
+        // rebuilds the browser's lists. Run again on what it ran on before,
+        // it would only show the same, so then it is left out.
+        static QStringList lastRun;
+        const QStringList inputs = scaleMatchInputs((todo & scaleMatchesRefresh) != 0);
+        if (inputs != lastRun) {
+            mainWnd->checkScaleMatches((todo & scaleMatchesRefresh) != 0);
+            lastRun = scaleMatchInputs((todo & scaleMatchesRefresh) != 0);
+        }
+    }
 }

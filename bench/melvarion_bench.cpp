@@ -286,16 +286,17 @@ int main(int argc, char** argv)
     int status = 0;
     if (what == QLatin1String("busy")) {
         // Latency and header change again, with the window busy drawing.
-        qputenv("MELVARION_PROGRAM", MELVARION_BUSY_BINARY);
         std::printf("Credits scrolling, library browser open\n");
         {
             MelvarionRun run;
+            run.setProgram(QStringLiteral(MELVARION_BUSY_BINARY));
             if (!startProgram(run))
                 return 1;
             status |= latency(run, rounds);
             std::printf("\n");
         }
         MelvarionRun run;
+        run.setProgram(QStringLiteral(MELVARION_BUSY_BINARY));
         if (!startProgram(run))
             return 1;
         status |= headerChange(run, rounds);

@@ -819,25 +819,32 @@ void TestCentre::sameScaleLeavesDescriptionUntouched()
 void TestCentre::exclamationMark_data()
 {
     QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("listed");
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("library scale, Default") << int(DatabaseLibrary::LibraryRole) << 1 << true;
-    QTest::newRow("library scale, MIDI I/O") << int(DatabaseLibrary::LibraryRole) << 3 << true;
-    QTest::newRow("library scale, Credits") << int(DatabaseLibrary::LibraryRole) << 4 << true;
-    QTest::newRow("temporary user record") << int(DatabaseLibrary::CustomRole) << 1 << false;
-    QTest::newRow("no record") << -1 << 1 << false;
+    QTest::newRow("library scale, Default") << int(DatabaseLibrary::LibraryRole) << true << 1 << true;
+    QTest::newRow("library scale, MIDI I/O") << int(DatabaseLibrary::LibraryRole) << true << 3 << true;
+    QTest::newRow("library scale, Credits") << int(DatabaseLibrary::LibraryRole) << true << 4 << true;
+    // Its last category gave it up: the add button must be able to store it again.
+    QTest::newRow("library record in no category") << int(DatabaseLibrary::LibraryRole) << false << 1 << false;
+    QTest::newRow("temporary user record") << int(DatabaseLibrary::CustomRole) << false << 1 << false;
+    QTest::newRow("no record") << -1 << false << 1 << false;
 }
 
 void TestCentre::exclamationMark()
 {
     QFETCH(int, role);
+    QFETCH(bool, listed);
     QFETCH(int, mode);
     QFETCH(bool, shown);
 
     window->library.clear();
+    window->library.insertCategory("A cat");
     const QString mask = playedMask();
     if (role >= 0)
         window->library.setScaleData(mask, scale_data{mask, "A", "B", "T", ""}, DatabaseLibrary::UserRole(role));
+    if (listed)
+        window->library.appendScaleToCategory("A cat", mask);
     enterMode(mode);
     QCOMPARE(screen()->exclamationMark->isVisible(), shown);
     QCOMPARE(screen()->isMatches(), shown);

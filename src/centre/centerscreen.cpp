@@ -580,12 +580,3 @@ bool CenterScreen::editCategory()
     categoryList->editItem(row);
     return true;
 }
-
-// The edit flows come with the library editing.
-void CenterScreen::appendCategory() {}
-bool CenterScreen::deleteCategory() { return false; }
-void CenterScreen::renameCategory() {}
-void CenterScreen::deleteScale() {}
-void CenterScreen::appendScale(int) {}
-
-void CenterScreen::openEditSceneDlg(QString, int) {}

@@ -32,6 +32,12 @@ const char* MelvarionRun::binary()
     return MELVARION_BINARY;
 }
 
+void MelvarionRun::setProgram(const QString& path, const QString& folder)
+{
+    program = path;
+    workingDirectory = folder;
+}
+
 MelvarionRun::~MelvarionRun()
 {
     stop();
@@ -60,8 +66,9 @@ bool MelvarionRun::launch(QString* why, bool withInput)
         logFile = ownLog->fileName();
     }
     process->setStandardOutputFile(logFile, QIODevice::Append);
-    // A benchmark may run a variant of the program (MELVARION_PROGRAM).
-    process->start(env.value(QStringLiteral("MELVARION_PROGRAM"), QString::fromLatin1(binary())), QStringList());
+    if (!workingDirectory.isEmpty())
+        process->setWorkingDirectory(workingDirectory);
+    process->start(program.isEmpty() ? QString::fromLatin1(binary()) : program, QStringList());
     if (!process->waitForStarted(10000)) {
         *why = QStringLiteral("the program did not start: ") + process->errorString();
         return false;

@@ -11,6 +11,7 @@
 #include "headers/anchorsgroup.h"
 #include "headers/headercontroller.h"
 #include "headers/headeritem.h"
+#include "library/databaselibrary.h"
 #include "records/headerdata.h"
 #include "window/mainwnd.h"
 
@@ -215,6 +216,7 @@ private slots:
     void queuedMessagesTakeEffectInOrder_data();
     void queuedMessagesTakeEffectInOrder();
     void roadDrawsAfterSending();
+    void librarySelectionFollowsTheRoad();
     void mouseAndMidiOnOneKey_data();
     void mouseAndMidiOnOneKey();
 
@@ -667,6 +669,33 @@ void TestEngine::roadDrawsAfterSending()
     for (int i = 0; i < drawnAfter.size(); ++i)
         QVERIFY2(drawnAfter[i] == drawnAtOnce[i], qPrintable(QStringLiteral("picture %1").arg(i)));
     reset();
+}
+
+void TestEngine::librarySelectionFollowsTheRoad()
+{
+    HeaderController* headers = mainWnd->headerController;
+    headers->reloadHeaders(startPresets);
+    headers->setActiveHeader(headers->findHeader(63), false);
+    setState(true, "xoxoxxoxoxox", 0, 0);
+    DatabaseLibrary& library = mainWnd->library;
+    const QString aeolian = QStringLiteral("xoxxoxoxxoxo");
+    const auto selected = [&] {
+        const QString category = library.currentCategory();
+        return library.currentScaleIndex(category) == library.indexOfScaleFromCategory(category, aeolian, 0)
+               && library.currentScaleIndex(category) >= 0;
+    };
+
+    midi(0x90, 66, 100); // header 66 holds the Aeolian scale
+    midi(0x80, 66, 0);
+    QVERIFY(selected());
+
+    // Browsed away, the next key press brings the selection back, as at once.
+    library.setCurrentScaleIndex(library.currentCategory(), -1);
+    midi(0x90, 64, 90);
+    midi(0x80, 64, 0);
+    QVERIFY(selected());
+    headers->setActiveHeader(headers->findHeader(63), false);
+    headers->reloadHeaders(startPresets);
 }
 
 void TestEngine::mouseAndMidiOnOneKey_data()

@@ -3,7 +3,7 @@
 // by stage, for a plain note and for a header key followed by a note. Runs
 // offscreen without MIDI ports; the window's sends are caught by its spy.
 //
-//   road_stages [rounds] [busy] [road]
+//   road_stages [rounds] [busy] [road] [chatty]
 //
 // "busy" scrolls the credits and opens the library browser first; "road"
 // stops after the road's own figures (for a profiler). Nothing
@@ -72,7 +72,9 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     const int rounds = std::max(1, args.value(0, QStringLiteral("300")).toInt());
     const bool busy = args.contains(QStringLiteral("busy"));
-    qInstallMessageHandler(quiet);
+    // "chatty" keeps the debug lines, as the program writes them, to stderr.
+    if (!args.contains(QStringLiteral("chatty")))
+        qInstallMessageHandler(quiet);
 
     auto* window = new MainWnd();
     mainWnd = window;

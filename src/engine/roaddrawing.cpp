@@ -10,6 +10,7 @@
 
 #include <QGraphicsPixmapItem>
 #include <QHash>
+#include <QElapsedTimer>
 #include <QPair>
 #include <QPointer>
 #include <QStringList>
@@ -26,15 +27,17 @@ struct Recipe
     RoadDrawing::Shine shine = RoadDrawing::noShine;
 };
 
-// Players follow a header key with notes within a few milliseconds; the
-// drawing waits that long, so those notes do not queue up behind it. The
-// screen still follows well within one frame.
-constexpr int drawingDelayMs = 4;
+// Players follow a header key with notes within a few milliseconds: the
+// drawing waits until the road has been quiet that long, so those notes do
+// not queue up behind it, but never longer than a few frames of the screen.
+constexpr int quietMs = 4;
+constexpr int longestWaitMs = 40;
 
 int depth = 0;
 int passes = 0;
 QHash<QGraphicsPixmapItem*, Recipe> waiting;
 QPointer<QTimer> timer;
+QElapsedTimer waitingSince;
 
 void schedule()
 {
@@ -44,11 +47,14 @@ void schedule()
         // A child of the window, so that it goes with it.
         timer = new QTimer(mainWnd);
         timer->setSingleShot(true);
-        timer->setInterval(drawingDelayMs);
         QObject::connect(timer, &QTimer::timeout, [] { RoadDrawing::flush(); });
     }
-    if (!timer->isActive())
-        timer->start();
+    if (!timer->isActive()) {
+        waitingSince.start();
+        timer->start(quietMs);
+    } else if (waitingSince.elapsed() + quietMs <= longestWaitMs) {
+        timer->start(quietMs);
+    }
 }
 
 // What the scale-match follow-up reads: the scale, the active header's

@@ -8,10 +8,10 @@ class QGraphicsPixmapItem;
 
 // While a MIDI message is on its way through the window, the pictures it
 // changes wait: what each key is to show is noted, and the anchor axis and
-// the library's follow-up are marked. All of it is drawn once, a few
-// milliseconds after the road went quiet or at the latest that long after it
-// started, and only where a picture changes, so that no message waits for
-// drawing. Outside the road everything is drawn at once.
+// the library's follow-up are marked. All of it is drawn once the road has
+// been quiet for a few milliseconds (or has kept the drawing waiting for a
+// few frames of the screen), and only where a picture changes, so that no
+// message waits for drawing. Outside the road everything is drawn at once.
 class RoadDrawing
 {
 public:

@@ -106,11 +106,6 @@ QStringList tableColumn(int column)
     return values;
 }
 
-bool isBlack(const QGraphicsItem* key)
-{
-    return key->data(roleName).toString() == QLatin1String("#");
-}
-
 QList<int> whiteNotes()
 {
     QList<int> notes;
@@ -131,8 +126,8 @@ class TestEngine : public QObject
     QList<header_data> startPresets;
 
     static PowerItem* power() { return mainWnd->powerItem; }
-    static ScaleKeyController* scales() { return static_cast<ScaleKeyController*>(mainWnd->scaleController); }
-    static TonicKeyController* tonics() { return static_cast<TonicKeyController*>(mainWnd->tonicController); }
+    static ScaleKeyController* scales() { return mainWnd->scaleKeyController(); }
+    static TonicKeyController* tonics() { return mainWnd->tonicKeyController(); }
     static ResizableItem* inKey(int note) { return mainWnd->findInNote(note); }
 
     static ResizableItem* outKey(int note)

@@ -21,12 +21,12 @@ namespace {
 
 TonicKeyController* tonicCtrl()
 {
-    return mainWnd ? dynamic_cast<TonicKeyController*>(mainWnd->tonicController) : nullptr;
+    return mainWnd ? mainWnd->tonicKeyController() : nullptr;
 }
 
 ScaleKeyController* scaleCtrl()
 {
-    return mainWnd ? dynamic_cast<ScaleKeyController*>(mainWnd->scaleController) : nullptr;
+    return mainWnd ? mainWnd->scaleKeyController() : nullptr;
 }
 
 PowerItem* power()

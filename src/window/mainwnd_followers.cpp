@@ -20,7 +20,7 @@ void MainWnd::checkScaleMatches(bool refresh)
     if (!centerScreen || !headerController)
         return;
     centerScreen->showExclamationMark(false);
-    auto* scales = dynamic_cast<ScaleKeyController*>(scaleController);
+    auto* scales = scaleKeyController();
     if (!scales)
         return;
     const QString mask = scales->scaleModifier();

@@ -113,7 +113,9 @@ void ResizableItem::setOutForIn(int tonic, bool power)
     const int tonicNote = pivotNote + t;
     assign(pivotNote, tonicNote);
 
-    // Each white key above the pivot takes the next scale note upwards.
+    // Each white key above the pivot takes the next scale note upwards. The
+    // windows (n + 49 up, n - 59 down) only bound one search: when it finds
+    // nothing, n moves on by one, so the note found is the nearest one anyway.
     int n = tonicNote;
     int k = pivotNote + 1;
     while (n <= midi::highestKey) {

@@ -155,7 +155,23 @@ MainWnd::MainWnd()
     scanMIDIPorts();
 }
 
-MainWnd::~MainWnd() = default;
+MainWnd::~MainWnd()
+{
+    closeAllMidiPorts();
+    // Nothing may reopen a port while the lists go.
+    disconnect(centerScreen->midiInList, nullptr, this, nullptr);
+    disconnect(centerScreen->midiOutList, nullptr, this, nullptr);
+    // The scenes and the centre screen have no parent: they go here, while
+    // the controllers and items that they point at are still alive.
+    delete centerScreen;
+    centerScreen = nullptr;
+    QList<QGraphicsScene*> scenes;
+    for (QGraphicsView* view : {ui.outKeyboardGraphicsView, ui.inKeyboardGraphicsView, ui.backgroundGraphicsView,
+                                ui.centerGraphicsView})
+        if (view->scene() && !scenes.contains(view->scene()))
+            scenes.append(view->scene());
+    qDeleteAll(scenes);
+}
 
 void MainWnd::closeEvent(QCloseEvent* event)
 {

@@ -253,7 +253,8 @@ int JackTestClient::processCallback(jack_nframes_t frames, void* self)
 
 void JackTestClient::resetCycleWatch()
 {
-    lastCycle = 0;
+    // Counted from now: a server that runs no cycle at all stalls as well.
+    lastCycle = client ? jack_get_time() : 0;
     longestGap = 0;
     cycles = 0;
 }

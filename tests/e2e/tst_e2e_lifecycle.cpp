@@ -44,17 +44,19 @@ private slots:
         run.signal(signalNumber);
         QVERIFY2(run.waitForExit(20000), "the program did not end");
         const qint64 quitMs = clock.elapsed();
-        QVERIFY(run.exitedNormally());
-        QCOMPARE(run.exitCode(), 0);
         // Our client keeps its cycles all along: a server left waiting for
         // a client that vanished without closing stops every client for
-        // seconds. A cycle is 1.3 ms; allow a lot for a busy machine.
-        QTest::qWait(500);
+        // seconds. A cycle is 1.3 ms; 400 of them show that the quit is
+        // over, and a wait of a second between two allows a lot for a busy
+        // machine.
+        QVERIFY2(QTest::qWaitFor([&] { return midi.cyclesWatched() >= 400; }, 20000), "the server stopped running cycles");
         midi.poll();
         const double gapMs = midi.longestCycleGapUs() / 1000.0;
         qInfo("quit took %lld ms; longest wait between two cycles of another client: %.1f ms, %llu cycles",
               quitMs, gapMs, static_cast<unsigned long long>(midi.cyclesWatched()));
         QVERIFY2(gapMs < 1000, qPrintable(QStringLiteral("the server stalled for %1 ms").arg(gapMs)));
+        QVERIFY(run.exitedNormally());
+        QCOMPARE(run.exitCode(), 0);
 
         Messages ends;
         for (const JackTestClient::Event& event : midi.received())

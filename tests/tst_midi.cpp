@@ -793,7 +793,11 @@ private slots:
         QTest::newRow("cut short") << Bytes{0x90, 60} << Deliveries{};
         QTest::newRow("cut short by the next") << Bytes{0x90, 60, 0xB0, 7, 100} << Deliveries{{0xB0, 7, 100}};
         // No running status: on JACK every event brings its own.
-        QTest::newRow("data bytes after a whole message") << Bytes{0x90, 60, 100, 62, 100} << Deliveries{{0x90, 60, 100}};
+        QTest::newRow("data bytes after a whole message") << Bytes{0x90, 60, 100, 62, 100, 0xB0, 7, 1}
+                                                          << Deliveries{{0xB0, 7, 1}};
+        QTest::newRow("one byte to spare") << Bytes{0xB0, 0x07, 0x64, 0x00} << Deliveries{};
+        QTest::newRow("data byte after a one-byte message") << Bytes{0xF6, 0x00, 0xF8} << Deliveries{{0xF8}};
+        QTest::newRow("clock after a whole message") << Bytes{0x90, 60, 100, 0xF8} << Deliveries{{0x90, 60, 100}, {0xF8}};
         QTest::newRow("system common") << Bytes{0xF1, 0x10, 0xF2, 1, 2, 0xF3, 4, 0xF6}
                                        << Deliveries{{0xF1, 0x10}, {0xF2, 1, 2}, {0xF3, 4}, {0xF6}};
         QTest::newRow("undefined status bytes") << Bytes{0xF4, 1, 0xF5, 0xF9, 0xFD, 0xB0, 7, 1}

@@ -40,7 +40,14 @@ bool MidiMessageSplitter::next()
 {
     current.clear();
     while (pos < size) {
-        const int byte = data[pos++];
+        const int byte = data[pos];
+        // A whole message stands once a status byte or the end follows it.
+        if (!finished.empty() && !midi::isDataByte(byte)) {
+            current.swap(finished);
+            finished.clear();
+            return true;
+        }
+        ++pos;
         if (midi::isRealTime(byte)) {
             if (messageLength(byte) == 0)
                 continue;
@@ -48,13 +55,15 @@ bool MidiMessageSplitter::next()
             return true;
         }
         if (midi::isDataByte(byte)) {
-            if (pending.empty())
-                continue;
-            pending.push_back(static_cast<unsigned char>(byte));
-            if (expected != 0 && pending.size() == expected) {
-                current.swap(pending);
-                pending.clear();
-                return true;
+            // Data bytes after a whole message: it was not what it seemed.
+            if (!finished.empty())
+                finished.clear();
+            else if (!pending.empty()) {
+                pending.push_back(static_cast<unsigned char>(byte));
+                if (expected != 0 && pending.size() == expected) {
+                    finished.swap(pending);
+                    pending.clear();
+                }
             }
             continue;
         }
@@ -62,9 +71,9 @@ bool MidiMessageSplitter::next()
         const bool inSysEx = !pending.empty() && expected == 0;
         if (inSysEx && byte == midi::sysExEnd) {
             pending.push_back(static_cast<unsigned char>(byte));
-            current.swap(pending);
+            finished.swap(pending);
             pending.clear();
-            return true;
+            continue;
         }
         pending.clear();
         if (byte == midi::sysExStart) {
@@ -76,15 +85,19 @@ bool MidiMessageSplitter::next()
         if (length == 0)
             continue;
         if (length == 1) {
-            current.assign(1, static_cast<unsigned char>(byte));
-            return true;
+            finished.assign(1, static_cast<unsigned char>(byte));
+            continue;
         }
         pending.push_back(static_cast<unsigned char>(byte));
         expected = size_t(length);
     }
     // The delivery ended inside a message: it never finished.
     pending.clear();
-    return false;
+    if (finished.empty())
+        return false;
+    current.swap(finished);
+    finished.clear();
+    return true;
 }
 
 std::vector<std::vector<unsigned char>> MidiMessageSplitter::split(const std::vector<unsigned char>& bytes)

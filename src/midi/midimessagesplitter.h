@@ -10,8 +10,10 @@
 // status byte other than real-time ends whatever came before it: an unfinished
 // message or SysEx is dropped and the new message starts. Real-time bytes may
 // stand anywhere, even inside another message, and come out on their own.
-// Data bytes without a status of their own are dropped: JACK carries no
-// running status, so here it would only turn junk into messages.
+// Data bytes without a status of their own are dropped, and so is a message
+// that they follow: JACK carries no running status, so a message with bytes
+// to spare is malformed, and running status would only turn junk into
+// messages.
 //
 // Holds no state beyond one delivery, so one splitter per delivery is safe
 // on any number of receive threads.
@@ -39,5 +41,6 @@ private:
     size_t pos = 0;
     std::vector<unsigned char> pending;
     size_t expected = 0; // length of the pending message; 0 while in a SysEx
+    std::vector<unsigned char> finished; // whole, unless data bytes follow
     std::vector<unsigned char> current;
 };

@@ -1,5 +1,9 @@
 #include "midi/midiportfactory.h"
 
+#ifdef MELVARION_HAVE_JACK
+#include "midi/jackmidiinput.h"
+#endif
+
 #include <QDebug>
 #include <QString>
 
@@ -50,7 +54,19 @@ RtMidiIn* MidiPortFactory::createIn(const std::string& clientName, unsigned int 
     return create<RtMidiIn>([&](RtMidi::Api api) {
         if (inMaker())
             return inMaker()(api, clientName, queueSizeLimit);
+#ifdef MELVARION_HAVE_JACK
+        // On JACK, inputs are our own (see JackMidiInput).
+        if (api == RtMidi::UNIX_JACK)
+            return JackMidiInput::create(clientName, queueSizeLimit);
+        auto* port = new RtMidiIn(api, clientName, queueSizeLimit);
+        if (port->getCurrentApi() == RtMidi::UNIX_JACK) {
+            delete port;
+            return JackMidiInput::create(clientName, queueSizeLimit);
+        }
+        return port;
+#else
         return new RtMidiIn(api, clientName, queueSizeLimit);
+#endif
     });
 }
 

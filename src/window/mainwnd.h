@@ -48,7 +48,7 @@ public:
     bool checkActiveMidiOut() const;
     void scanMIDIPorts();
     // Closes a row's port; an output first ends the notes it still sounds.
-    void closeInEntry(RtMidiIn*& entry);
+    void closeInEntry(RtMidiIn*& entry, bool cancelCallback = true);
     void closeOutEntry(RtMidiOut*& entry);
     // Before the process ends: stops every input callback, then closes
     // every port and its client.

@@ -117,17 +117,18 @@ void MainWnd::closeAllMidiPorts()
         if (port)
             port->cancelCallback();
     for (RtMidiIn*& entry : midiIns)
-        closeInEntry(entry);
+        closeInEntry(entry, false);
     for (RtMidiOut*& entry : midiOuts)
         closeOutEntry(entry);
     anyMidiOutOpen = false;
 }
 
-void MainWnd::closeInEntry(RtMidiIn*& entry)
+void MainWnd::closeInEntry(RtMidiIn*& entry, bool cancelCallback)
 {
     if (entry) {
         try {
-            entry->cancelCallback();
+            if (cancelCallback)
+                entry->cancelCallback();
             entry->closePort();
         } catch (const RtMidiError& error) {
             error.printMessage();

@@ -185,11 +185,11 @@ private slots:
         QTest::addColumn<Messages>("sent");
         QTest::addColumn<Messages>("expected");
         QTest::addColumn<bool>("burst");
-        // Every row ends any SysEx it opens: the MIDI library holds back
-        // everything after an unfinished one until some event ends in F7.
         const Messages unfinishedSysEx{{0x91, 0x3C, 0x64}, {0xF0, 0x7E, 0x01}, {0x81, 0x3C, 0x40}, {0xB1, 0x07, 0x07},
                                        noteOn(64, 100), noteOff(64), {0xF7}};
         const Messages loneSysExStart{{0x91, 0x3C, 0x64}, {0xF0}, {0x81, 0x3C, 0x40}, {0xB1, 0x07, 0x07}, {0xF7}};
+        // No end ever comes: nothing may wait for one.
+        const Messages neverEnded{{0x91, 0x3C, 0x64}, {0xF0}, {0x81, 0x3C, 0x40}, {0xB1, 0x07, 0x07}};
         const Messages afterTheRoad{{0x91, 0x3C, 0x64}, {0x81, 0x3C, 0x40}, {0xB1, 0x07, 0x07}};
         Messages playedAfter = afterTheRoad;
         playedAfter.insert(playedAfter.end(), {{0x90, 64, 100}, {0x80, 64, 0}});
@@ -197,6 +197,7 @@ private slots:
             const char* how = burst ? ", one cycle" : ", a cycle each";
             QTest::addRow("unfinished SysEx%s", how) << unfinishedSysEx << playedAfter << burst;
             QTest::addRow("lone SysEx start%s", how) << loneSysExStart << afterTheRoad << burst;
+            QTest::addRow("SysEx never ended%s", how) << neverEnded << afterTheRoad << burst;
             QTest::addRow("no status byte%s", how) << Messages{{0x3C, 0x40, 0x12}, {0xB2, 1, 2}} << Messages{{0xB2, 1, 2}}
                                                    << burst;
             QTest::addRow("status byte as velocity%s", how)

@@ -85,7 +85,10 @@ void JackMidiInput::registerPort(const std::string& portName)
     if (!port) {
         errorString_ = "JackMidiInput::openPort: JACK error creating port";
         error(RtMidiError::DRIVER_ERROR, errorString_);
+        return;
     }
+    // Closing the port deactivated the client; an active one stays as it is.
+    jack_activate(client);
 }
 
 void JackMidiInput::openPort(unsigned int portNumber, const std::string& portName)
@@ -114,11 +117,11 @@ void JackMidiInput::openVirtualPort(const std::string& portName)
 void JackMidiInput::closePort()
 {
     if (client && port) {
-        // The port goes between two cycles, never under one.
+        // The port goes between two cycles, never under one; the client
+        // goes with it, as every closed input is deleted right after.
         jack_deactivate(client);
         jack_port_unregister(client, port);
         port = nullptr;
-        jack_activate(client);
     }
     connected_ = false;
 }

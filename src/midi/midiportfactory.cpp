@@ -2,6 +2,7 @@
 
 #ifdef MELVARION_HAVE_JACK
 #include "midi/jackmidiinput.h"
+#include "midi/jackmidioutput.h"
 #endif
 
 #include <QDebug>
@@ -75,7 +76,19 @@ RtMidiOut* MidiPortFactory::createOut(const std::string& clientName)
     return create<RtMidiOut>([&](RtMidi::Api api) {
         if (outMaker())
             return outMaker()(api, clientName);
+#ifdef MELVARION_HAVE_JACK
+        // On JACK, outputs are our own (see JackMidiOutput).
+        if (api == RtMidi::UNIX_JACK)
+            return JackMidiOutput::create(clientName);
+        auto* port = new RtMidiOut(api, clientName);
+        if (port->getCurrentApi() == RtMidi::UNIX_JACK) {
+            delete port;
+            return JackMidiOutput::create(clientName);
+        }
+        return port;
+#else
         return new RtMidiOut(api, clientName);
+#endif
     });
 }
 

@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QImage>
+#include <QImageReader>
+#include <QSet>
 
 // Every picture of the centre display, the library browser, the port lists,
 // the dialogs and the game is compiled in at the size its widget or item
@@ -12,6 +14,7 @@ private slots:
     void pictureLoadsAtItsSize_data();
     void pictureLoadsAtItsSize();
     void framesLeaveTheButtonFaceClear();
+    void smokeIsSoftPuffs();
 };
 
 void TestArtworkScreens::pictureLoadsAtItsSize_data()
@@ -83,6 +86,54 @@ void TestArtworkScreens::framesLeaveTheButtonFaceClear()
     const QPoint centre(52, 11);
     QVERIFY(qAlpha(frame.pixel(centre)) < 64);
     QCOMPARE(qAlpha(face.pixel(centre)), 255);
+}
+
+// GIF transparency is on or off, so smoke drawn as a dither of scattered dots
+// reads as noise. Each frame must be solid grey puffs of a few grey levels,
+// with dithering only along their edges: most smoke pixels lie inside a
+// solid patch, and hardly any stands alone.
+void TestArtworkScreens::smokeIsSoftPuffs()
+{
+    QImageReader reader(":/Resources/Background/smoke.gif");
+    QVERIFY(reader.canRead());
+    QCOMPARE(reader.size(), QSize(111, 140));
+    QSet<QRgb> greys;
+    int frames = 0;
+    while (reader.canRead()) {
+        const QImage frame = reader.read().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!frame.isNull());
+        ++frames;
+        const auto smoke = [&](int x, int y) {
+            return frame.rect().contains(x, y) && qAlpha(frame.pixel(x, y)) == 255;
+        };
+        int pixels = 0;
+        int alone = 0;
+        int inside = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                if (!smoke(x, y))
+                    continue;
+                ++pixels;
+                const QRgb c = frame.pixel(x, y);
+                QVERIFY2(qAbs(qRed(c) - qBlue(c)) < 16 && qAbs(qGreen(c) - qBlue(c)) < 16, "smoke is grey");
+                greys.insert(c & 0xffffff);
+                const int sides = smoke(x - 1, y) + smoke(x + 1, y) + smoke(x, y - 1) + smoke(x, y + 1);
+                alone += sides == 0;
+                int around = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        around += smoke(x + dx, y + dy);
+                inside += around == 9;
+            }
+        }
+        QVERIFY2(pixels > 400, qPrintable(QString("frame %1 is nearly empty").arg(frames)));
+        QVERIFY2(alone * 10 < pixels, qPrintable(QString("frame %1: %2 of %3 pixels stand alone")
+                                                    .arg(frames).arg(alone).arg(pixels)));
+        QVERIFY2(inside * 2 > pixels, qPrintable(QString("frame %1: only %2 of %3 pixels lie inside a puff")
+                                                    .arg(frames).arg(inside).arg(pixels)));
+    }
+    QVERIFY(frames > 1);
+    QVERIFY2(greys.size() >= 3 && greys.size() <= 8, qPrintable(QString("%1 grey levels").arg(greys.size())));
 }
 
 QTEST_MAIN(TestArtworkScreens)

@@ -151,6 +151,10 @@ private slots:
     void libraryOpenClose_data();
     void libraryOpenClose();
     void libraryClosedFromCreditsEdge();
+    void libraryButtonsTakeTheirClicks_data();
+    void libraryButtonsTakeTheirClicks();
+    void browserWidgetsFitThePanel_data();
+    void browserWidgetsFitThePanel();
     void scaleLabelToggles_data();
     void scaleLabelToggles();
     void buttonPictures_data();
@@ -181,6 +185,7 @@ private slots:
 
     void game_data();
     void game();
+    void gameNoteShowsTheGrid();
 
 private:
     CenterScreen* screen() const { return window->centerScreen; }
@@ -528,6 +533,141 @@ void TestCentre::libraryClosedFromCreditsEdge()
     QVERIFY(!screen()->categoryList->isVisible());
 }
 
+// The game note overlaps the buttons beside the display; a click on the
+// visible centre of each, through the view as a user clicks, must reach the
+// button and leave the board alone.
+void TestCentre::libraryButtonsTakeTheirClicks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("libraryOpen");
+    QTest::addColumn<bool>("acts");
+    QTest::addColumn<bool>("shownAfter");
+    QTest::addColumn<bool>("powerCycle");
+
+    QTest::newRow("book opens") << "accessOpen" << false << true << true << false;
+    QTest::newRow("cross closes") << "accessClose" << true << true << false << false;
+    // Power off and on again reopens the library, which must still close.
+    QTest::newRow("cross closes after power off and on") << "accessClose" << true << true << false << true;
+    QTest::newRow("exclamation mark") << "exclamationMark" << true << true << true << false;
+    // Its flow opens a dialog: only who takes the press is checked.
+    QTest::newRow("add") << "scaleAdd" << false << false << false << false;
+}
+
+void TestCentre::libraryButtonsTakeTheirClicks()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, libraryOpen);
+    QFETCH(bool, acts);
+    QFETCH(bool, shownAfter);
+    QFETCH(bool, powerCycle);
+
+    const QMap<QString, LibraryButton*> buttons = {{"accessOpen", screen()->accessOpen},
+                                                   {"accessClose", screen()->accessClose},
+                                                   {"exclamationMark", screen()->exclamationMark},
+                                                   {"scaleAdd", screen()->scaleAdd}};
+    LibraryButton* target = buttons.value(button);
+    QVERIFY(target);
+    TicTacToe* game = nullptr;
+    for (QGraphicsItem* item : screen()->scene->items())
+        if (auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item))
+            if (auto* board = qobject_cast<TicTacToe*>(proxy->widget()))
+                game = board;
+    QVERIFY(game);
+    game->setState("---------");
+
+    const bool openEnabled = screen()->accessOpen->enabled;
+    screen()->accessOpen->setEnabled(true);
+    if (libraryOpen)
+        window->showLibraryScreen(true);
+    if (powerCycle) {
+        window->setPower(false);
+        window->setPower(true);
+        QVERIFY(screen()->libraryShown);
+    }
+    screen()->showExclamationMark(true);
+    QVERIFY(target->isVisible());
+
+    QGraphicsView* view = window->findChild<QGraphicsView*>("centerGraphicsView");
+    const QPoint at = view->mapFromScene(target->sceneBoundingRect().center());
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(screen()->scene->mouseGrabberItem(), static_cast<QGraphicsItem*>(target));
+    QVERIFY(target->pressed);
+    if (!acts)
+        target->setEnabled(false);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    target->setEnabled(true);
+
+    if (powerCycle)
+        window->setPower(false);
+    screen()->accessOpen->setEnabled(openEnabled);
+
+    QVERIFY(!target->pressed);
+    QCOMPARE(game->state(), QString("---------"));
+    QCOMPARE(screen()->libraryShown, shownAfter);
+}
+
+// The browser's three widgets stand in the window, the panel in the centre
+// scene: each widget must lie inside the panel as the view shows it, the
+// columns side by side, each under its own buttons.
+void TestCentre::browserWidgetsFitThePanel_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QList<int>>("buttonCodes");
+
+    QTest::newRow("categories") << "categoryList" << QList<int>{1, 2, 3};
+    QTest::newRow("scales") << "scaleList" << QList<int>{4, 5, 6};
+    QTest::newRow("description") << "descriptionEditor" << QList<int>{7, 8};
+}
+
+void TestCentre::browserWidgetsFitThePanel()
+{
+    QFETCH(QString, widget);
+    QFETCH(QList<int>, buttonCodes);
+
+    window->showLibraryScreen(true);
+    QGraphicsView* view = window->findChild<QGraphicsView*>("centerGraphicsView");
+    const auto inWindow = [&](const QRectF& sceneRect) {
+        const QRect inView = view->mapFromScene(sceneRect).boundingRect();
+        return QRect(view->mapTo(window, inView.topLeft()), inView.size());
+    };
+    const QRect panel = inWindow(screen()->libraryBackground->sceneBoundingRect());
+    QVERIFY(window->rect().contains(panel));
+
+    QWidget* const columns[3] = {screen()->categoryList, screen()->scaleList, screen()->descriptionEditor};
+    const QMap<QString, int> index = {{"categoryList", 0}, {"scaleList", 1}, {"descriptionEditor", 2}};
+    QWidget* column = columns[index.value(widget)];
+    QVERIFY(column->isVisible());
+    const QRect rect = column->geometry();
+    QVERIFY2(panel.contains(rect), qPrintable(QString("%1 at x %2..%3, panel x %4..%5")
+                                                  .arg(widget)
+                                                  .arg(rect.left())
+                                                  .arg(rect.right())
+                                                  .arg(panel.left())
+                                                  .arg(panel.right())));
+    // No overlap with the neighbouring columns.
+    for (QWidget* other : columns)
+        if (other != column)
+            QVERIFY2(!other->geometry().intersects(rect), qPrintable(other->objectName()));
+
+    // The column's buttons stand above it, inside its width.
+    QList<LibraryButton*> all = {screen()->categoryAdd,   screen()->categoryRemove, screen()->categoryRename,
+                                 screen()->scaleCopy,     screen()->scaleMove,      screen()->scaleDelete,
+                                 screen()->abbreviation1, screen()->abbreviation2};
+    for (LibraryButton* button : all) {
+        const QRect placed = inWindow(button->sceneBoundingRect());
+        const bool own = buttonCodes.contains(int(button->code));
+        const bool above = placed.left() >= rect.left() && placed.right() <= rect.right();
+        QVERIFY2(own == above, qPrintable(QString("button %1 at x %2..%3").arg(int(button->code))
+                                              .arg(placed.left())
+                                              .arg(placed.right())));
+        if (own)
+            QVERIFY(placed.bottom() < rect.top() + 2);
+    }
+    // scaleAdd and the access buttons stay clear of the description.
+    for (LibraryButton* button : {screen()->scaleAdd, screen()->accessClose})
+        QVERIFY(!inWindow(button->sceneBoundingRect()).intersects(rect));
+}
+
 void TestCentre::scaleLabelToggles_data()
 {
     QTest::addColumn<bool>("enabled");
@@ -819,25 +959,32 @@ void TestCentre::sameScaleLeavesDescriptionUntouched()
 void TestCentre::exclamationMark_data()
 {
     QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("listed");
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("library scale, Default") << int(DatabaseLibrary::LibraryRole) << 1 << true;
-    QTest::newRow("library scale, MIDI I/O") << int(DatabaseLibrary::LibraryRole) << 3 << true;
-    QTest::newRow("library scale, Credits") << int(DatabaseLibrary::LibraryRole) << 4 << true;
-    QTest::newRow("temporary user record") << int(DatabaseLibrary::CustomRole) << 1 << false;
-    QTest::newRow("no record") << -1 << 1 << false;
+    QTest::newRow("library scale, Default") << int(DatabaseLibrary::LibraryRole) << true << 1 << true;
+    QTest::newRow("library scale, MIDI I/O") << int(DatabaseLibrary::LibraryRole) << true << 3 << true;
+    QTest::newRow("library scale, Credits") << int(DatabaseLibrary::LibraryRole) << true << 4 << true;
+    // Its last category gave it up: the add button must be able to store it again.
+    QTest::newRow("library record in no category") << int(DatabaseLibrary::LibraryRole) << false << 1 << false;
+    QTest::newRow("temporary user record") << int(DatabaseLibrary::CustomRole) << false << 1 << false;
+    QTest::newRow("no record") << -1 << false << 1 << false;
 }
 
 void TestCentre::exclamationMark()
 {
     QFETCH(int, role);
+    QFETCH(bool, listed);
     QFETCH(int, mode);
     QFETCH(bool, shown);
 
     window->library.clear();
+    window->library.insertCategory("A cat");
     const QString mask = playedMask();
     if (role >= 0)
         window->library.setScaleData(mask, scale_data{mask, "A", "B", "T", ""}, DatabaseLibrary::UserRole(role));
+    if (listed)
+        window->library.appendScaleToCategory("A cat", mask);
     enterMode(mode);
     QCOMPARE(screen()->exclamationMark->isVisible(), shown);
     QCOMPARE(screen()->isMatches(), shown);
@@ -1160,6 +1307,49 @@ void TestCentre::game_data()
     QTest::newRow("the diagonal") << "" << QList<int>{0, 1, 4, 2, 8} << "XOO-X---X" << true;
     QTest::newRow("the other diagonal") << "" << QList<int>{2, 0, 4, 1, 6} << "OOX-X-X--" << true;
     QTest::newRow("a column") << "" << QList<int>{1, 0, 4, 2, 7} << "OXO-X--X-" << true;
+}
+
+// The board draws only its marks; the picture under it must show its grid:
+// paper in the middle of every cell, a darker line between neighbouring
+// cells, wherever the turned board puts them on the display.
+void TestCentre::gameNoteShowsTheGrid()
+{
+    QGraphicsProxyWidget* note = nullptr;
+    for (QGraphicsItem* item : screen()->scene->items())
+        if (auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item))
+            if (qobject_cast<TicTacToe*>(proxy->widget()))
+                note = proxy;
+    QVERIFY(note);
+    const QImage art = QImage(":/Resources/Background/GlareDisplaySilkscreen.png").convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!art.isNull());
+    const int w = 66;
+    const int h = 62;
+    const auto cellCentre = [&](int row, int column) {
+        return QPointF((w / 30 + column * (w / 3) + (column + 1) * (w / 3) - w / 30 - 1) / 2.0,
+                       (h / 30 + row * (h / 3) + (row + 1) * (h / 3) - h / 30 - 1) / 2.0);
+    };
+    const auto shade = [&](const QPointF& local) {
+        const QPoint at = note->mapToScene(local).toPoint();
+        return qGray(art.pixel(at));
+    };
+    // The darkest point across a line one pixel either side of where it runs.
+    const auto across = [&](const QPointF& local, const QPointF& step) {
+        return qMin(shade(local - step), qMin(shade(local), shade(local + step)));
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int paper = shade(cellCentre(row, column));
+            QVERIFY2(paper > 180, qPrintable(QString("cell %1 shows %2").arg(row * 3 + column).arg(paper)));
+            if (column < 2) {
+                const QPointF between((column + 1) * (w / 3) - 0.5, cellCentre(row, column).y());
+                QVERIFY2(across(between, QPointF(1, 0)) < paper - 60, qPrintable(QString("no line right of cell %1").arg(row * 3 + column)));
+            }
+            if (row < 2) {
+                const QPointF between(cellCentre(row, column).x(), (row + 1) * (h / 3) - 0.5);
+                QVERIFY2(across(between, QPointF(0, 1)) < paper - 60, qPrintable(QString("no line under cell %1").arg(row * 3 + column)));
+            }
+        }
+    }
 }
 
 void TestCentre::game()

@@ -102,6 +102,8 @@ private slots:
     void roleFlags();
     void exportView();
     void importView();
+    void importMatchesInsertingOneByOne_data();
+    void importMatchesInsertingOneByOne();
     void exportImportRoundTrip();
     void emptyCategoryTravels();
 
@@ -634,6 +636,54 @@ void TestLibrary::importView()
     lib.setCurrentScaleIndex("B", 1);
     lib.setData(view);
     QCOMPARE(lib.currentScaleIndex("B"), -1);
+}
+
+void TestLibrary::importMatchesInsertingOneByOne_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("perCategory");
+
+    QTest::newRow("numbered") << QStringList{"10 - X", "9 - X", "1 - X", "100 - X", "2 - Y", "02 - Z"} << 3;
+    QTest::newRow("case and accents") << QStringList{"b", "B", "\u00e9", "e", "Z", "a b", "ab"} << 2;
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QStringLiteral("%1 - Set %2").arg((i * 7919) % 1000).arg(QChar('a' + i % 26));
+    QTest::newRow("many categories") << many << 4;
+}
+
+void TestLibrary::importMatchesInsertingOneByOne()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, perCategory);
+
+    // Keys shared between categories, with a title per listing.
+    QMultiMap<QString, scale_data> view;
+    for (int c = 0; c < names.size(); ++c)
+        for (int j = 0; j < perCategory; ++j) {
+            const QString key = QStringLiteral("k%1").arg((c * 3 + j) % 17);
+            view.insert(names[c], record(key, QStringLiteral("%1/%2").arg(c).arg(j)));
+        }
+    view.insert(names.first(), record(QString(), "no key"));
+
+    DatabaseLibrary lib;
+    lib.setCurrentCategoryIndex(1);
+    lib.setData(view);
+
+    // The same library built one insertion and one append at a time.
+    DatabaseLibrary reference;
+    reference.setCurrentCategoryIndex(1);
+    reference.clear();
+    for (const QString& name : view.uniqueKeys()) {
+        reference.insertCategory(name);
+        for (const scale_data& data : view.values(name)) {
+            if (data.Scale.isEmpty() || data.Title.isEmpty())
+                continue;
+            if (!reference.containsScale(data.Scale, DatabaseLibrary::AnyRole))
+                reference.setScaleData(data.Scale, data, DatabaseLibrary::AnyRole);
+            reference.appendScaleToCategory(name, data.Scale);
+        }
+    }
+    QCOMPARE(snapshot(lib), snapshot(reference));
 }
 
 void TestLibrary::exportImportRoundTrip()

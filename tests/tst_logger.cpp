@@ -258,6 +258,7 @@ private slots:
     void unopenableFileWritesNothing();
     void largeSizeLimitKeepsItsValue();
     void concurrentWritersKeepEveryLine();
+    void filterAndLevelChangesDuringDelivery();
     void fileThroughModel_data();
     void fileThroughModel();
     void debugOutputNeverWaitsForItsReader();
@@ -1384,6 +1385,63 @@ void TestLogger::concurrentWritersKeepEveryLine()
     }
     for (int t = 0; t < threadCount; ++t)
         QCOMPARE(next[t], perThread);
+}
+
+// The GUI thread sets the filters and the level while the observer thread
+// reads them in its passes; a ThreadSanitizer build (scripts/sanitize thread
+// tst_logger) reports it if they are not safe to share.
+void TestLogger::filterAndLevelChangesDuringDelivery()
+{
+    qputenv("zq_simple_logging", "1");
+    constexpr int count = 2000;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString const path = dir.filePath(QStringLiteral("switched.log"));
+    auto* file = new LoggerFile(path, LoggerModel::LogLevelAll, 0, 0, false);
+    ModelGuard guard;
+    LoggerModel* model = LoggerModel::getInstance();
+    auto dropFile = qScopeGuard([model] { model->removeObserver(nullptr, true); });
+    model->registerObserver(file);
+    model->setQueueLength(count + 1);
+    model->setObserverUpdateInterval(0);
+    model->setMode(LoggerModel::ModeQueued);
+
+    std::atomic<bool> done{false};
+    auto logger = startThread([&] {
+        for (int i = 0; i < count; ++i)
+            LoggerModel::getInstance()->log(LoggerModel::LogLevelError, QString::number(i), classA | 4);
+        done = true;
+    });
+    for (int round = 0; !done; ++round) {
+        if (round % 2) {
+            file->mpSetFilter(classA | 4);
+            file->mpSetLogLevel(LoggerModel::LogLevelFatal);
+        } else {
+            file->mpUnsetFilter(classA | 4);
+            file->mpSetLogLevel(LoggerModel::LogLevelAll);
+        }
+        QThread::yieldCurrentThread();
+    }
+    QVERIFY(logger->wait(deliveryTimeout));
+    file->mpUnsetFilter(classA | 4);
+    file->mpSetLogLevel(LoggerModel::LogLevelError);
+    model->setMode(LoggerModel::ModeImmediate);
+    model->log(LoggerModel::LogLevelError, QStringLiteral("last"), classA | 4);
+    model->log(LoggerModel::LogLevelInfo, QStringLiteral("below"), classA | 4);
+
+    // Whatever each pass let through came whole and in order; the settings
+    // in force at the end hold.
+    QList<QByteArray> lines = readAll(path).split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    QCOMPARE(lines.takeLast(), QByteArray("Error\t: last"));
+    int previous = -1;
+    for (QByteArray const& line : qAsConst(lines)) {
+        QVERIFY2(line.startsWith("Error\t: "), line.constData());
+        bool number = false;
+        int const value = line.mid(8).toInt(&number);
+        QVERIFY2(number && value > previous && value < count, line.constData());
+        previous = value;
+    }
 }
 
 void TestLogger::fileThroughModel_data()

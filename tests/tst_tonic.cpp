@@ -352,9 +352,12 @@ void TestTonic::setScaleModifier_data()
     QTest::newRow("empty") << all << QString() << true << true << false << all << none << QStringList();
     QTest::newRow("too short") << all << "xoxo" << true << false << false << all << none
                                << QStringList{R"(Scale modifier is too short, must be 12 chars:  "xoxo")"};
-    QTest::newRow("bad character stops midway")
-        << all << "xoxoQxoxoxox" << true << false << false << "xoxoxxxxxxxx" << none
+    QTest::newRow("bad character changes no key")
+        << all << "xoxoQxoxoxox" << true << false << false << all << none
         << QStringList{R"(incorrect Scale modifier:  "xoxoQxoxoxox"  at position:  4  char:  'Q')"};
+    QTest::newRow("bad last character changes no key")
+        << all << "xoxoxxoxoxo-" << true << true << false << all << none
+        << QStringList{R"(incorrect Scale modifier:  "xoxoxxoxoxo-"  at position:  11  char:  '-')"};
     QTest::newRow("position 0 not read") << all << "ooxoxxoxoxox" << true << false << true << major << "ooxoxxoxoxox"
                                          << QStringList{R"(ScaleKeyController::setScaleModifier "ooxoxxoxoxox" true)"};
     QTest::newRow("extra characters kept") << all << "xoxoxxoxoxoxxox" << true << false << true << major

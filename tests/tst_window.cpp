@@ -1,6 +1,7 @@
 #include "centre/abstractlistwidget.h"
 #include "centre/centerscreen.h"
 #include "centre/librarybutton.h"
+#include "dialogs/abstractdialog.h"
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
 #include "engine/scalekeycontroller.h"
@@ -14,6 +15,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -57,7 +59,8 @@ protected:
 void pickUpScale()
 {
     auto* data = new QMimeData;
-    data->setData(QStringLiteral("melvarion/scaleitemmodeldata"), QByteArray("x"));
+    data->setData(QStringLiteral("melvarion/scaleitemmodeldata"),
+                  AbstractListWidget::writeTransferRecord(0, QStringLiteral("A cat"), QStringLiteral("T"), 1));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -187,6 +190,66 @@ private slots:
         QCOMPARE(field.keys.contains(key), arrives);
         QCOMPARE(w->powerItem->isSwitchOn() != before, togglesPower);
         QVERIFY(w->isVisible());
+    }
+
+    void spaceInDialogFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("inDialog");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("arrives");
+        QTest::addColumn<bool>("togglesPower");
+        // Names hold blanks: a running dialog's text fields take the space.
+        QTest::newRow("line edit of a running dialog") << "line" << true << true << true << false;
+        QTest::newRow("text box of a running dialog") << "text" << true << true << true << false;
+        QTest::newRow("read-only line edit of a running dialog") << "readonly" << true << true << false << false;
+        QTest::newRow("line edit outside it while it runs") << "line" << false << true << false << false;
+        QTest::newRow("line edit of a dialog shown without waiting") << "line" << true << false << false << true;
+    }
+    void spaceInDialogFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, inDialog);
+        QFETCH(bool, running);
+        QFETCH(bool, arrives);
+        QFETCH(bool, togglesPower);
+
+        AbstractDialog dialog(w);
+        dialog.resize(w->size());
+        QWidget* target = nullptr;
+        QWidget* owner = inDialog ? static_cast<QWidget*>(&dialog) : w;
+        if (field == "text") {
+            target = new QTextEdit(owner);
+        } else {
+            auto* line = new KeyRecorder(owner);
+            line->setReadOnly(field == "readonly");
+            target = line;
+        }
+        target->setGeometry(10, 10, 120, 20);
+        target->show();
+
+        const bool before = w->powerItem->isSwitchOn();
+        auto typeSpace = [&]() {
+            target->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(target, "a b");
+        };
+        if (running) {
+            QTimer::singleShot(0, &dialog, [&]() {
+                typeSpace();
+                dialog.reject();
+            });
+            dialog.exec();
+        } else {
+            dialog.show();
+            typeSpace();
+        }
+        const QString typed = field == "text" ? static_cast<QTextEdit*>(target)->toPlainText()
+                                              : static_cast<QLineEdit*>(target)->text();
+        const QString expected = field == "readonly" ? QString() : arrives ? QStringLiteral("a b") : QStringLiteral("ab");
+        QCOMPARE(typed, expected);
+        QCOMPARE(w->powerItem->isSwitchOn() != before, togglesPower);
+        if (!inDialog)
+            delete target;
     }
 
     void touchIsFilteredAndNotAccepted()

@@ -36,6 +36,38 @@ QByteArray AbstractListWidget::writeTransferRecord(const QVariant& row, const QV
     return bytes;
 }
 
+namespace {
+
+// One variant of the transfer record, read by hand: the data stream's own
+// variant reader trusts the counts it finds and would size lists of any
+// claimed length. Only the expected type, or an empty variant, is accepted.
+bool readVariant(QDataStream& in, int expectedType, QVariant& value)
+{
+    quint32 type = 0;
+    qint8 isNull = 0;
+    in >> type >> isNull;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (type == QMetaType::UnknownType) {
+        value = QVariant();
+        return true;
+    }
+    if (int(type) != expectedType)
+        return false;
+    if (type == QMetaType::Int) {
+        qint32 number = 0;
+        in >> number;
+        value = int(number);
+    } else {
+        QString text;
+        in >> text;
+        value = text;
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+} // namespace
+
 AbstractListWidget::TransferRecord AbstractListWidget::readTransferRecord(const QByteArray& bytes)
 {
     QDataStream in(bytes);
@@ -43,8 +75,14 @@ AbstractListWidget::TransferRecord AbstractListWidget::readTransferRecord(const 
     QVariant category;
     QVariant title;
     qint32 action = 0;
-    in >> row >> category >> title >> action;
     TransferRecord record;
+    if (!readVariant(in, QMetaType::Int, row) || !readVariant(in, QMetaType::QString, category)
+        || !readVariant(in, QMetaType::QString, title))
+        return record;
+    in >> action;
+    if (in.status() != QDataStream::Ok)
+        return record;
+    record.valid = true;
     record.row = row.isValid() ? row.toInt() : -1;
     record.category = category.toString();
     record.title = title.toString();
@@ -57,9 +95,9 @@ Qt::DropActions AbstractListWidget::supportedDropActions() const
     const QMimeData* data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasFormat(customMimeType()))
         return Qt::IgnoreAction;
-    const int action = readTransferRecord(data->data(customMimeType())).action;
-    if (action == Qt::CopyAction || action == Qt::MoveAction)
-        return Qt::DropAction(action);
+    const TransferRecord record = readTransferRecord(data->data(customMimeType()));
+    if (record.valid && (record.action == Qt::CopyAction || record.action == Qt::MoveAction))
+        return Qt::DropAction(record.action);
     return Qt::IgnoreAction;
 }
 
@@ -115,7 +153,7 @@ void AbstractListWidget::keyboardSearch(const QString&) {}
 bool AbstractListWidget::isDragging() const
 {
     const QMimeData* data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    return data && data->hasFormat(customMimeType());
+    return data && data->hasFormat(customMimeType()) && readTransferRecord(data->data(customMimeType())).valid;
 }
 
 void AbstractListWidget::dragStart(QMimeData* data, QPixmap pixmap)

@@ -28,9 +28,12 @@ public:
     int itemHeight() const;
     void setItemHeight(int height);
 
-    // The record of a picked-up scale as it lies on the clipboard.
+    // The record of a picked-up scale as it lies on the clipboard. Any
+    // program can write the clipboard: a record that does not read back
+    // whole and well-formed is no transfer at all.
     struct TransferRecord
     {
+        bool valid = false;
         int row = -1;
         QString category;
         QString title;

@@ -82,6 +82,10 @@ bool CategoryListWidget::dropData(int row, const QMimeData* data)
         return false;
     }
     const TransferRecord record = readTransferRecord(data->data(customMimeType()));
+    if (!record.valid) {
+        dragCancel();
+        return false;
+    }
 
     if (QListWidgetItem* target = item(row)) {
         DatabaseLibrary& library = mainWnd->library;

@@ -344,17 +344,20 @@ void CenterScreen::addLibraryView()
     libraryBackground = scene->addPixmap(QPixmap(QStringLiteral(":/Resources/LibraryScreen/LibBGScene.png")));
     libraryBackground->setPos(185.0, 16.0);
 
+    // The centre view shows scene x at window x - 101, so the panel spans window
+    // x 84 to 601: the three columns start at its left edge and where the one
+    // before ends, each under its own buttons.
     categoryList = new CategoryListWidget(mainWnd);
-    categoryList->move(224, 200);
+    categoryList->move(84, 200);
     scaleList = new ScaleListWidget(categoryList, mainWnd);
-    scaleList->move(389, 200);
+    scaleList->move(249, 200);
     connect(categoryList, SIGNAL(itemPressed(QListWidgetItem*)), this, SLOT(categoryListItemClicked(QListWidgetItem*)));
 
     auto* tracker = new RightTracker(scaleList, nullptr);
     tracker->move(515, 28);
 
     descriptionEditor = new DescriptionEditor(mainWnd);
-    descriptionEditor->move(559, 200);
+    descriptionEditor->move(419, 200);
     connect(descriptionEditor, SIGNAL(pressed()), this, SLOT(descrButtonClicked()));
 
     scene->addWidget(tracker);
@@ -387,8 +390,12 @@ void CenterScreen::addLibraryView()
 
     for (LibraryButton* button : {categoryAdd, categoryRemove, categoryRename, scaleCopy, scaleMove, scaleDelete,
                                   abbreviation1, abbreviation2, scaleAdd, accessOpen, accessClose, exclamationMark,
-                                  scaleLabel})
+                                  scaleLabel}) {
+        // Above the game note, which overlaps scaleAdd, the access buttons and
+        // the exclamation mark: a click on them must reach them.
+        button->setZValue(1);
         scene->addItem(button);
+    }
 
     updateCategoryItems();
 }
@@ -580,12 +587,3 @@ bool CenterScreen::editCategory()
     categoryList->editItem(row);
     return true;
 }
-
-// The edit flows come with the library editing.
-void CenterScreen::appendCategory() {}
-bool CenterScreen::deleteCategory() { return false; }
-void CenterScreen::renameCategory() {}
-void CenterScreen::deleteScale() {}
-void CenterScreen::appendScale(int) {}
-
-void CenterScreen::openEditSceneDlg(QString, int) {}

@@ -63,15 +63,20 @@ public:
     void setGhostCopyButtonsEnabled(bool enable);
     bool editCategory();
 
-    // Library edits started by the browser's buttons. The edit flows come
-    // with the library editing; until then these do nothing.
+    // Library edits started by the browser's buttons; each asks through an
+    // overlay dialog and changes the library only when it is accepted.
     void appendCategory();
     bool deleteCategory();
     void renameCategory();
     void deleteScale();
     void appendScale(int focusField);
+    void copyScale();
+    void moveScale();
     // Edit hook for a header's scale; nothing opens from it.
     void openEditSceneDlg(QString mask, int field);
+    // The rule for a scale's abbreviations: short, from a fixed set of
+    // characters, and narrow enough for a header's name line.
+    bool canBeRightLibraryName(QString text);
 
     // A style sheet resource: its bytes up to the first zero byte, as Latin-1.
     static QString readStyleSheet(const QString& path);

@@ -129,6 +129,10 @@ bool ScaleListWidget::dropData(int row, const QMimeData* data)
         return false;
     }
     const TransferRecord record = readTransferRecord(data->data(customMimeType()));
+    if (!record.valid) {
+        dragCancel();
+        return false;
+    }
     // The pick-up ends before the library changes; the clipboard data goes with it.
     dragCancel();
 

@@ -81,6 +81,16 @@ QString ScaleKeyController::scaleModifier() const
     return mask;
 }
 
+bool ScaleKeyController::acceptsScaleModifier(const QString& mask)
+{
+    if (mask.size() < 12)
+        return false;
+    for (int i = 1; i <= 11; ++i)
+        if (mask.at(i) != QLatin1Char('x') && mask.at(i) != QLatin1Char('o'))
+            return false;
+    return true;
+}
+
 bool ScaleKeyController::setScaleModifier(QString mask, bool force)
 {
     if (!force && !switchOn)
@@ -91,19 +101,22 @@ bool ScaleKeyController::setScaleModifier(QString mask, bool force)
         qDebug() << "Scale modifier is too short, must be 12 chars: " << mask;
         return false;
     }
-    // Position 0 is the tonic, always in the scale; only 1 to 11 are read.
+    // Checked whole before any key moves: a bad character must not leave the
+    // keys half in the old scale and half in the new one.
     for (int i = 1; i <= 11; ++i) {
-        TonicKeyItem* key = findKey(i);
-        if (!key)
-            continue;
         const QChar c = mask.at(i);
-        if (c == QLatin1Char('x')) {
-            key->setOn();
-        } else if (c == QLatin1Char('o')) {
-            key->setOff();
-        } else {
+        if (c != QLatin1Char('x') && c != QLatin1Char('o')) {
             qDebug() << "incorrect Scale modifier: " << mask << " at position: " << i << " char: " << c;
             return false;
+        }
+    }
+    // Position 0 is the tonic, always in the scale; only 1 to 11 are read.
+    for (int i = 1; i <= 11; ++i) {
+        if (TonicKeyItem* key = findKey(i)) {
+            if (mask.at(i) == QLatin1Char('x'))
+                key->setOn();
+            else
+                key->setOff();
         }
     }
     qDebug() << "ScaleKeyController::setScaleModifier" << mask << force;

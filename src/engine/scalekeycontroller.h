@@ -18,6 +18,9 @@ public:
     void setSwitchOff(bool writeHeader) override;
 
     QString scaleModifier() const;
+    // Whether setScaleModifier would take the whole mask: twelve characters
+    // or more, and 'x' or 'o' at positions 1 to 11.
+    static bool acceptsScaleModifier(const QString& mask);
     bool setScaleModifier(QString mask, bool force);
     bool setAllOff();
     bool setIonicMajor();

@@ -1,8 +1,10 @@
 #include "library/databaselibrary.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <QMultiMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -54,10 +56,17 @@ void DatabaseLibrary::clear()
 
 void DatabaseLibrary::getData(QMap<QString, scale_data>& data) const
 {
+    // Looked up once: a search of the name list per category would make a
+    // large library quadratic.
+    QHash<QString, int> indexByName;
+    indexByName.reserve(d->categoryNames.size());
+    for (int i = 0; i < d->categoryNames.size(); ++i)
+        indexByName.insert(d->categoryNames.at(i), i);
+
     // Built as a multi-map: a category goes out as one entry per record.
     QMultiMap<QString, scale_data> view;
     for (const QString& name : qAsConst(d->recentCategories)) {
-        const QStringList& keys = d->categoryScales.at(d->categoryNames.indexOf(name));
+        const QStringList& keys = d->categoryScales.at(indexByName.value(name));
         if (keys.isEmpty()) {
             // An empty category still has to travel, as one blank record.
             view.replace(name, scale_data());
@@ -76,18 +85,40 @@ void DatabaseLibrary::setData(const QMap<QString, scale_data>& data)
 {
     clear();
     const QMultiMap<QString, scale_data> view(data);
-    const QList<QString> names = view.keys();
+
+    // The map holds each name's records in one run, names in ascending
+    // order, so every run is a new category. The categories are sorted once
+    // here rather than once per insertion; the result is the one that
+    // inserting them one by one gives.
+    const QStringList names = view.uniqueKeys();
+    d->categoryNames = names.toVector();
+    sortStringVector(d->categoryNames);
+    d->categoryScales = QVector<QStringList>(d->categoryNames.size());
+    QHash<QString, int> indexByName;
+    indexByName.reserve(d->categoryNames.size());
+    for (int i = 0; i < d->categoryNames.size(); ++i)
+        indexByName.insert(d->categoryNames.at(i), i);
     for (const QString& name : names) {
-        if (d->categoryNames.contains(name))
-            continue;
-        insertCategory(name);
-        const QList<scale_data> values = view.values(name);
-        for (const scale_data& record : values) {
+        d->recentCategories.prepend(name);
+        d->currentScaleIndexes.insert(name, -1);
+    }
+
+    for (auto it = view.cbegin(); it != view.cend();) {
+        const QString name = it.key();
+        QStringList& keys = d->categoryScales[indexByName.value(name)];
+        // A key listed twice in one category is listed once.
+        QSet<QString> listed;
+        for (; it != view.cend() && it.key() == name; ++it) {
+            const scale_data& record = it.value();
             if (record.Scale.isEmpty() || record.Title.isEmpty())
                 continue;
+            // The first record met for a key wins; later ones only list it.
             if (!d->records.contains(record.Scale))
                 d->records.insert(record.Scale, record);
-            appendScaleToCategory(name, record.Scale);
+            if (!listed.contains(record.Scale)) {
+                listed.insert(record.Scale);
+                keys.append(record.Scale);
+            }
         }
     }
 }

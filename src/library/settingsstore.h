@@ -58,6 +58,15 @@ public:
     static void loadAllSettings();
     static void saveAllSettings();
 
+    // The database file. save and exportDatabase return whether the file is
+    // in place; a failed save leaves the previous file as it was.
+    static void load(const QString& path);
+    static bool save(const QString& path);
+    static void processBeforeSave();
+    static void processAfterLoad();
+    static void importDatabase(const QString& path);
+    static bool exportDatabase(const QString& path);
+
 private:
     static QMap<QString, QVariant> properties;
 };

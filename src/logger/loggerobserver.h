@@ -2,6 +2,8 @@
 
 #include "logger/loggermodel.h"
 
+#include <atomic>
+
 class LoggerItem;
 
 // Receives every entry of the model; the level and filter tests are there for
@@ -21,9 +23,10 @@ public:
     virtual ~LoggerObserver();
 
 protected:
-    unsigned long long filterA;
-    unsigned long long filterB;
-    LoggerModel::LoggerModelLogLevel logLevel;
+    // Set by the GUI thread while the observer thread reads them in a pass.
+    std::atomic<unsigned long long> filterA;
+    std::atomic<unsigned long long> filterB;
+    std::atomic<LoggerModel::LoggerModelLogLevel> logLevel;
 
 private:
     Q_DISABLE_COPY(LoggerObserver)

@@ -24,8 +24,11 @@ void MainWnd::checkScaleMatches(bool refresh)
     if (headerController->activeHeader)
         headerController->activeHeader->updateScenic();
 
+    // A record that its last category gave up is no library scale any more:
+    // the add button has to be able to store it again.
     scale_data record;
-    if (library.getScaleData(mask, record, DatabaseLibrary::LibraryRole))
+    if (library.getScaleData(mask, record, DatabaseLibrary::LibraryRole)
+        && !library.findCategoriesWithScale(mask).isEmpty())
         centerScreen->showExclamationMark(true);
     if (centerScreen->libraryShown)
         centerScreen->updateSceneDescr(mask);

@@ -3,14 +3,42 @@
 #include "centre/abstractlistwidget.h"
 #include "centre/centerscreen.h"
 #include "centre/librarybutton.h"
+#include "dialogs/abstractdialog.h"
 #include "engine/poweritem.h"
 #include "headers/headercontroller.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <cmath>
+
+namespace {
+
+bool isDialogTextField(QObject* watched)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget)
+        return false;
+    bool editable = false;
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        editable = !line->isReadOnly();
+    else if (auto* text = qobject_cast<QTextEdit*>(widget))
+        editable = !text->isReadOnly();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        editable = !plain->isReadOnly();
+    if (!editable)
+        return false;
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto* dialog = qobject_cast<AbstractDialog*>(up))
+            return dialog->isRunning();
+    return false;
+}
+
+} // namespace
 
 void MainWnd::setPower(bool on)
 {
@@ -53,6 +81,10 @@ bool MainWnd::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Space) {
+            // Names may hold blanks: in a running dialog's text field a
+            // space is typing, not the power switch.
+            if (dialogOpen && isDialogTextField(watched))
+                break;
             if (!dialogOpen)
                 setPower(!powerItem->isSwitchOn());
             return true;

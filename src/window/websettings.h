@@ -1,9 +1,12 @@
 #pragma once
 
+#include "editionconfig.h"
+
 #include <QString>
 
 // Web addresses and names of this edition, set when the program is built
-// (see the MELVARION_* cache variables in src/CMakeLists.txt).
+// (see the MELVARION_* cache variables in src/CMakeLists.txt,
+// written to editionconfig.h).
 namespace WebSettings {
 inline QString organisationDomain() { return QStringLiteral(MELVARION_ORG_DOMAIN); }
 inline QString editionName() { return QStringLiteral(MELVARION_EDITION_NAME); }

@@ -34,6 +34,12 @@ const char* MelvarionRun::binary()
     return MELVARION_BINARY;
 }
 
+void MelvarionRun::setProgram(const QString& path, const QString& folder)
+{
+    program = path;
+    workingDirectory = folder;
+}
+
 MelvarionRun::~MelvarionRun()
 {
     stop();
@@ -70,7 +76,9 @@ bool MelvarionRun::launch(QString* why, bool withInput)
     } else {
         process->setStandardOutputFile(logFile, QIODevice::Append);
     }
-    process->start(QString::fromLatin1(binary()), QStringList());
+    if (!workingDirectory.isEmpty())
+        process->setWorkingDirectory(workingDirectory);
+    process->start(program.isEmpty() ? QString::fromLatin1(binary()) : program, QStringList());
     if (!process->waitForStarted(10000)) {
         *why = QStringLiteral("the program did not start: ") + process->errorString();
         return false;

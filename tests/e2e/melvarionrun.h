@@ -51,12 +51,17 @@ public:
     JackTestClient& client() { return *midi; }
 
     static const char* binary();
+    // Runs another copy of the program (an installed one, say) from the given
+    // folder; call before start() or launch().
+    void setProgram(const QString& path, const QString& workingDirectory = QString());
 
 private:
     std::unique_ptr<JackTestClient> midi;
     std::unique_ptr<QProcess> process;
     std::unique_ptr<QProcess> deafReader;
     bool outputUnread = false;
+    QString program;
+    QString workingDirectory;
     QString logFile;
     std::unique_ptr<QTemporaryFile> ownLog;
     int markerCount = 0;

@@ -162,37 +162,39 @@ QImage lifted(const HeaderShape& s)
     return img;
 }
 
+// The menu writes its entries in the window's dark text colour and a
+// disabled entry in #89887f, so the card behind them is light: the entries
+// read clearly and the disabled one reads fainter.
 QImage contextMenuBackground()
 {
     QImage img = canvas(168, 260);
     QPainter p(&img);
     QLinearGradient g(0, 0, 0, 260);
-    g.setColorAt(0.0, QColor(0x2e, 0x31, 0x37));
-    g.setColorAt(0.5, QColor(0x22, 0x24, 0x29));
-    g.setColorAt(1.0, QColor(0x19, 0x1a, 0x1e));
+    g.setColorAt(0.0, QColor(0xf4, 0xf1, 0xe8));
+    g.setColorAt(1.0, QColor(0xe6, 0xe2, 0xd6));
     p.fillRect(img.rect(), g);
     p.end();
-    brush(img, img.rect(), 3, 17);
     // Light catches the top and left edges; the menu's own width cuts the rest.
     for (int x = 0; x < img.width(); ++x)
-        img.setPixelColor(x, 0, Skin::edgeHighlight);
+        img.setPixelColor(x, 0, Qt::white);
     for (int y = 0; y < img.height(); ++y)
-        img.setPixelColor(0, y, Skin::edgeHighlight.darker(115));
+        img.setPixelColor(0, y, QColor(0xfb, 0xfa, 0xf6));
     return img;
 }
 
+// The highlighted entry writes in white: a deep blue bar.
 QImage contextMenuBar()
 {
     QImage img = canvas(162, 11);
     for (int y = 0; y < img.height(); ++y) {
         const double t = double(y) / (img.height() - 1);
-        const QColor row = mix(QColor(0x4f, 0xae, 0xff), QColor(0x16, 0x5c, 0xb0), t);
+        const QColor row = mix(QColor(0x24, 0x62, 0xb0), QColor(0x10, 0x38, 0x70), t);
         for (int x = 0; x < img.width(); ++x) {
             QColor c = row;
             if (y == 0)
-                c = QColor(0x9f, 0xd8, 0xff);
+                c = QColor(0x34, 0x70, 0xbc);
             if (y == img.height() - 1)
-                c = QColor(0x0c, 0x33, 0x66);
+                c = QColor(0x0a, 0x26, 0x50);
             img.setPixelColor(x, y, c);
         }
     }

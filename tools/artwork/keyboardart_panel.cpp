@@ -113,6 +113,43 @@ void well(QPainter& p, const QRectF& r)
     p.drawLine(r.bottomLeft() + QPointF(2, -0.5), r.bottomRight() + QPointF(-2, -0.5));
 }
 
+// The paper note under the noughts-and-crosses board. The board stands at
+// (700, 32), 66 by 62, turned 8 degrees about its top-left corner, and draws
+// only its marks: the note carries the grid between its cells, which are
+// thirds of the board less a thirtieth on every side.
+void gameNote(QPainter& p)
+{
+    const int w = 66;
+    const int h = 62;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(700, 32);
+    p.rotate(8);
+    const QRectF paper(-3, -3, w + 6, h + 6);
+    for (int i = 3; i >= 1; --i)
+        p.fillRect(paper.translated(i * 0.7, i * 0.9).adjusted(-i * 0.4, -i * 0.4, i * 0.4, i * 0.4),
+                   QColor(0, 0, 0, 34));
+    QLinearGradient tone(paper.topLeft(), paper.bottomRight());
+    tone.setColorAt(0.0, QColor(0xfb, 0xf6, 0xe2));
+    tone.setColorAt(1.0, QColor(0xe9, 0xe0, 0xc2));
+    p.fillRect(paper, tone);
+    // The glued strip along the top is a shade darker.
+    p.fillRect(QRectF(paper.left(), paper.top(), paper.width(), 4), QColor(0xd8, 0xcc, 0xa0, 150));
+    p.setPen(QPen(QColor(0x8a, 0x80, 0x68, 160), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(paper.adjusted(0.4, 0.4, -0.4, -0.4));
+
+    // Pencil grid, a little short of the edges, as drawn by hand.
+    p.setPen(QPen(QColor(0x4a, 0x47, 0x52, 210), 1.3, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 1; i <= 2; ++i) {
+        const qreal x = i * (w / 3) - 0.5;
+        const qreal y = i * (h / 3) - 0.5;
+        p.drawLine(QPointF(x, 3), QPointF(x + 0.6, h - 3));
+        p.drawLine(QPointF(3, y), QPointF(w - 3, y + 0.5));
+    }
+    p.restore();
+}
+
 QImage glareDisplay()
 {
     const int w = 871;
@@ -193,6 +230,8 @@ QImage glareDisplay()
     glare.setColorAt(1.0, QColor(255, 255, 255, 0));
     p.fillPath(band, glare);
     p.setClipping(false);
+
+    gameNote(p);
 
     // A faint reflection over the whole panel.
     QLinearGradient sheen(0, 0, 0, h);

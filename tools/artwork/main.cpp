@@ -1,6 +1,8 @@
 // Draws every picture of the program into the output folder and writes the
-// resource collection file that lists them with the text resources.
+// resource collection file that lists them with the text resources. With
+// --icons it draws only the program's icon, for installing.
 #include "artwork.h"
+#include "iconart.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,8 +14,25 @@
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
+    if (argc >= 5 && QByteArray(argv[1]) == "--icons") {
+        QList<int> sizes;
+        for (int i = 4; i < argc; ++i) {
+            bool ok = false;
+            sizes << QByteArray(argv[i]).toInt(&ok);
+            if (!ok || sizes.last() <= 0) {
+                QTextStream(stderr) << "melvarion_artwork: not an icon size: " << argv[i] << "\n";
+                return 2;
+            }
+        }
+        if (!drawIconArt(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), sizes)) {
+            QTextStream(stderr) << "melvarion_artwork: could not write the icon\n";
+            return 1;
+        }
+        return 0;
+    }
     if (argc < 3) {
-        QTextStream(stderr) << "usage: melvarion_artwork OUTDIR TEXTDIR\n";
+        QTextStream(stderr) << "usage: melvarion_artwork OUTDIR TEXTDIR\n"
+                               "       melvarion_artwork --icons THEMEDIR NAME SIZE...\n";
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);

@@ -8,13 +8,47 @@ using namespace ScreenArt;
 
 namespace {
 
-// The dialogs write their texts in white (their palette is built from a
-// transparent colour), so the faceplates stay dark.
+// The alert and the name dialog write their texts in the window's own dark
+// text colour (the window's style sheet keeps the dialogs' transparent
+// palette from reaching their labels), so their plate is light enamel.
 QImage messageBackground()
 {
+    const QRectF r(0, 0, 428, 215);
     QImage image = newImage(428, 215);
     QPainter p(&image);
-    drawFaceplate(p, QRectF(0, 0, 428, 215));
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient body(r.topLeft(), r.bottomLeft());
+    body.setColorAt(0.0, QColor(0xf4, 0xf1, 0xe8));
+    body.setColorAt(1.0, QColor(0xe4, 0xe0, 0xd4));
+    p.fillRect(r, body);
+    // Bevel: light upper-left, shaded lower-right, dark outline.
+    const QRectF edge = r.adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(QColor(0x5a, 0x57, 0x50), 1));
+    p.drawRect(edge);
+    const QRectF bevel = edge.adjusted(1, 1, -1, -1);
+    p.setPen(QPen(Qt::white, 1));
+    p.drawLine(bevel.topLeft(), bevel.topRight());
+    p.drawLine(bevel.topLeft(), bevel.bottomLeft());
+    p.setPen(QPen(QColor(0xb8, 0xb3, 0xa5), 1));
+    p.drawLine(bevel.bottomLeft(), bevel.bottomRight());
+    p.drawLine(bevel.topRight(), bevel.bottomRight());
+    // Engraved frame that holds the content, and the four screws.
+    const QRectF frame = r.adjusted(7.5, 7.5, -7.5, -7.5);
+    p.setPen(QPen(QColor(0xb0, 0xab, 0x9c), 1));
+    p.drawRoundedRect(frame, 4, 4);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p.drawRoundedRect(frame.translated(1, 1), 4, 4);
+    const QPointF screws[4] = {QPointF(15, 15), QPointF(413, 15), QPointF(15, 200), QPointF(413, 200)};
+    for (const QPointF& c : screws) {
+        QRadialGradient head(c - QPointF(1.0, 1.0), 4.0);
+        head.setColorAt(0.0, Qt::white);
+        head.setColorAt(1.0, QColor(0xa8, 0xa4, 0x98));
+        p.setPen(QPen(QColor(0x7a, 0x76, 0x6c), 0.8));
+        p.setBrush(head);
+        p.drawEllipse(c, 3.2, 3.2);
+        p.setPen(QPen(QColor(0x6a, 0x66, 0x5c), 0.9));
+        p.drawLine(c + QPointF(-1.8, 1.0), c + QPointF(1.8, -1.0));
+    }
     return image;
 }
 
@@ -58,6 +92,17 @@ QImage addWindowBackground()
     label(p, QRectF(360, 78, 137, 18), right, "Short name", font);
     label(p, QRectF(40, 106, 94, 18), right, "Description", font);
     label(p, QRectF(40, 219, 96, 20), right, "Category", font);
+
+    // The hint line under the category row writes in red: a dark inset
+    // display strip behind it keeps it readable.
+    const QRectF strip(52, 247, 518, 24);
+    QPainterPath inset;
+    inset.addRoundedRect(strip, 3, 3);
+    p.fillPath(inset, QColor(0x0a, 0x0b, 0x0d));
+    p.setPen(QPen(QColor(0, 0, 0, 200), 1));
+    p.drawLine(strip.topLeft() + QPointF(3, 0.5), strip.topRight() + QPointF(-3, 0.5));
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    p.drawLine(strip.bottomLeft() + QPointF(3, 0.5), strip.bottomRight() + QPointF(-3, 0.5));
     return image;
 }
 

@@ -7,10 +7,11 @@ using namespace ScreenArt;
 
 namespace {
 
-// Panels of the browser inside its 517-pixel glass: categories, scales of the
-// category, description. The lists stand 165 and 170 pixels apart and the
-// scale list's right-edge strip sits at x 330.
-const qreal scalePanelLeft = 163.0;
+// Columns of the browser inside its 517-pixel glass, which the window shows
+// from x 84: categories from 0 (list 165 wide), scales from 165 (list 165
+// wide, then its 3-pixel right-edge strip at 330), description from 335. The
+// headings sit left of each column's buttons (76, 215 and 424).
+const qreal scalePanelLeft = 165.0;
 const qreal descrPanelLeft = 333.0;
 const qreal headerHeight = 13.0;
 
@@ -45,11 +46,12 @@ QImage libraryBackground()
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing);
     headedGlass(p, 517, 91);
-    engrave(p, QPointF(scalePanelLeft - 1.5, headerHeight + 2), QPointF(scalePanelLeft - 1.5, 88));
-    engrave(p, QPointF(descrPanelLeft - 1.5, headerHeight + 2), QPointF(descrPanelLeft - 1.5, 88));
+    // Each divider runs in the gap between two columns' selection bars.
+    engrave(p, QPointF(scalePanelLeft, headerHeight + 2), QPointF(scalePanelLeft, 88));
+    engrave(p, QPointF(descrPanelLeft, headerHeight + 2), QPointF(descrPanelLeft, 88));
     caption(p, 5, "CATEGORIES");
-    caption(p, scalePanelLeft + 4, "SCALES");
-    caption(p, descrPanelLeft + 4, "DESCRIPTION");
+    caption(p, scalePanelLeft + 5, "SCALES");
+    caption(p, descrPanelLeft + 6, "DESCRIPTION");
     return image;
 }
 
@@ -303,17 +305,33 @@ void drawLibraryArt(ArtSink& sink)
     sink.save(scaleLabel(), "LibraryScreen/Buttons/Scale_label.png");
 }
 
-// The port lists share the browser's glass and bars.
+// The port lists share the browser's glass and bars. The input list stands a
+// few pixels left of this picture (window x 214 against 219), so the glass has
+// no left border: it fades into the display's own glass, and the rows start
+// on glass instead of across a frame.
 void drawPortArt(ArtSink& sink)
 {
-    QImage image = newImage(366, 93);
+    const int width = 366;
+    const int height = 93;
+    QImage image = newImage(width, height);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::TextAntialiasing);
-        headedGlass(p, 366, 93);
-        // The output list starts 192 pixels right of the input list.
+        p.translate(-8, 0);
+        headedGlass(p, width + 8, height);
+        p.resetTransform();
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        QLinearGradient fade(0, 0, 10, 0);
+        fade.setColorAt(0.0, QColor(0, 0, 0, 0));
+        fade.setColorAt(1.0, QColor(0, 0, 0, 255));
+        p.fillRect(QRectF(0, 0, width, height), fade);
+    }
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        // The output list starts 197 pixels right of the input list.
         engrave(p, QPointF(185.5, headerHeight + 2), QPointF(185.5, 90));
-        caption(p, 5, "MIDI INPUTS");
+        caption(p, 1, "MIDI INPUTS");
         caption(p, 196, "MIDI OUTPUTS");
     }
     sink.save(image, "MidiIoScreen/MIDI_IO_portBG.png");

@@ -277,11 +277,32 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     const QString what = args.value(0, QStringLiteral("all"));
     const int rounds = args.value(1, QStringLiteral("2000")).toInt();
-    if (!QStringList{QStringLiteral("all"), QStringLiteral("latency"), QStringLiteral("throughput"), QStringLiteral("header")}.contains(what)) {
-        std::fprintf(stderr, "usage: melvarion_bench [all|latency|throughput|header] [rounds]\n");
+    if (!QStringList{QStringLiteral("all"), QStringLiteral("latency"), QStringLiteral("throughput"), QStringLiteral("header"),
+                     QStringLiteral("busy")}
+             .contains(what)) {
+        std::fprintf(stderr, "usage: melvarion_bench [all|latency|throughput|header|busy] [rounds]\n");
         return 2;
     }
     int status = 0;
+    if (what == QLatin1String("busy")) {
+        // Latency and header change again, with the window busy drawing.
+        std::printf("Credits scrolling, library browser open\n");
+        {
+            MelvarionRun run;
+            run.setProgram(QStringLiteral(MELVARION_BUSY_BINARY));
+            if (!startProgram(run))
+                return 1;
+            status |= latency(run, rounds);
+            std::printf("\n");
+        }
+        MelvarionRun run;
+        run.setProgram(QStringLiteral(MELVARION_BUSY_BINARY));
+        if (!startProgram(run))
+            return 1;
+        status |= headerChange(run, rounds);
+        std::fflush(stdout);
+        return status;
+    }
     // Each part gets a fresh program, so one cannot slow the next.
     if (what == QLatin1String("all") || what == QLatin1String("latency")) {
         MelvarionRun run;

@@ -3,6 +3,7 @@
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
 #include "engine/resizableitem.h"
+#include "engine/roaddrawing.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/tonickeycontroller.h"
 #include "engine/tonickeyitem.h"
@@ -10,6 +11,8 @@
 #include "headers/anchorsgroup.h"
 #include "headers/headercontroller.h"
 #include "headers/headeritem.h"
+#include "library/databaselibrary.h"
+#include "records/headerdata.h"
 #include "window/mainwnd.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -121,6 +124,7 @@ class TestEngine : public QObject
     Q_OBJECT
 
     Messages sent;
+    QList<header_data> startPresets;
 
     static PowerItem* power() { return mainWnd->powerItem; }
     static ScaleKeyController* scales() { return static_cast<ScaleKeyController*>(mainWnd->scaleController); }
@@ -146,7 +150,12 @@ class TestEngine : public QObject
         power()->changeScaleByTonic();
     }
 
-    static void midi(int status, int note, int velocity) { mainWnd->pushKeySlot({status, note, velocity}); }
+    // One message on the road, then the drawing it leaves for afterwards.
+    static void midi(int status, int note, int velocity)
+    {
+        mainWnd->pushKeySlot({status, note, velocity});
+        RoadDrawing::flush();
+    }
 
     static void sendMouse(QGraphicsItem* item, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -204,6 +213,13 @@ private slots:
     void blackKeys();
     void keyPictures();
 
+    void queuedMessagesTakeEffectInOrder_data();
+    void queuedMessagesTakeEffectInOrder();
+    void roadDrawsAfterSending();
+    void librarySelectionFollowsTheRoad();
+    void mouseAndMidiOnOneKey_data();
+    void mouseAndMidiOnOneKey();
+
     void releaseEndsNoteOfKeyTurnedDeactive();
     void releaseEndsBlackKeyNoteAfterPowerOn();
     void releaseSendsNoStaleNoteOff();
@@ -236,6 +252,7 @@ void TestEngine::initTestCase()
     mainWnd->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainWnd));
     mainWnd->midiOutSpy = [this](const QList<int>& message) { sent.append(message); };
+    mainWnd->headerController->getHeadersData(startPresets);
 }
 
 void TestEngine::init()
@@ -247,6 +264,7 @@ void TestEngine::init()
 
 void TestEngine::cleanup()
 {
+    RoadDrawing::flush();
     mainWnd->anyMidiOutOpen = false;
     mainWnd->dialogOpen = false;
     setState(false, "xoxoxxoxoxox", 0, 0);
@@ -559,6 +577,169 @@ void TestEngine::keyPictures()
 }
 
 // A release ends exactly the note its press sounded.
+
+void TestEngine::queuedMessagesTakeEffectInOrder_data()
+{
+    QTest::addColumn<Messages>("messages");
+    QTest::addColumn<Messages>("expected");
+    QTest::addColumn<int>("activeKey");
+
+    // Header 61 holds G with four degrees: E4 then plays the C above G4.
+    QTest::newRow("note right after a header key")
+        << Messages{{0x90, 61, 100}, {0x90, 64, 90}, {0x80, 64, 0}, {0x80, 61, 0}}
+        << Messages{{0x90, 72, 90}, {0x80, 72, 0}} << 61;
+    QTest::newRow("quick header taps")
+        << Messages{{0x90, 61, 100}, {0x80, 61, 0}, {0x90, 66, 100}, {0x80, 66, 0}, {0x90, 61, 100}, {0x80, 61, 0}}
+        << Messages{} << 61;
+    QTest::newRow("two header keys, the last wins")
+        << Messages{{0x90, 61, 100}, {0x90, 66, 100}, {0x80, 61, 0}, {0x80, 66, 0}} << Messages{} << 66;
+}
+
+void TestEngine::queuedMessagesTakeEffectInOrder()
+{
+    QFETCH(Messages, messages);
+    QFETCH(Messages, expected);
+    QFETCH(int, activeKey);
+    HeaderController* headers = mainWnd->headerController;
+    headers->reloadHeaders(startPresets);
+    headers->setActiveHeader(headers->findHeader(63), false);
+    setState(true, "xoxoxxoxoxox", 0, 0);
+
+    // Queued as the MIDI thread queues them: all of them wait before the first runs.
+    for (const Message& message : qAsConst(messages))
+        QMetaObject::invokeMethod(mainWnd, "pushKeySlot", Qt::QueuedConnection, Q_ARG(QList<int>, message));
+    QCoreApplication::sendPostedEvents(mainWnd, QEvent::MetaCall);
+
+    QCOMPARE(sent, expected);
+    QCOMPARE(headers->activeHeader, headers->findHeader(activeKey));
+    for (const Message& message : qAsConst(messages))
+        QVERIFY2(mainWnd->noteState.value(message[1]) == 0, qPrintable(QString::number(message[1])));
+    headers->setActiveHeader(headers->findHeader(63), false);
+    headers->reloadHeaders(startPresets);
+}
+
+// Every picture that a header change or a key press may touch.
+static QList<QImage> keyboardPictures()
+{
+    QList<QImage> pictures;
+    for (const QList<QGraphicsItem*>* keys : {&mainWnd->inKeyItems, &mainWnd->outKeyItems})
+        for (QGraphicsItem* item : *keys)
+            pictures.append(static_cast<QGraphicsPixmapItem*>(item)->pixmap().toImage());
+    PowerItem* power = mainWnd->powerItem;
+    pictures.append(power->inAnchorBar->pixmap().toImage());
+    pictures.append(power->outAnchorBar->pixmap().toImage());
+    for (QGraphicsItem* item : qAsConst(power->tonicItems))
+        if (auto* picture = dynamic_cast<QGraphicsPixmapItem*>(item))
+            pictures.append(picture->pixmap().toImage());
+    return pictures;
+}
+
+void TestEngine::roadDrawsAfterSending()
+{
+    HeaderController* headers = mainWnd->headerController;
+    const auto reset = [&] {
+        headers->setActiveHeader(headers->findHeader(63), false);
+        headers->reloadHeaders(startPresets);
+        setState(true, "xoxoxxoxoxox", 0, 0);
+    };
+    reset();
+    const qint64 barBefore = power()->inAnchorBar->pixmap().cacheKey();
+    mainWnd->pushKeySlot({0x90, 61, 100});
+    mainWnd->pushKeySlot({0x90, 64, 90});
+    // The note has the new header's mapping while the digits still wait.
+    QCOMPARE(sent, (Messages{{0x90, 72, 90}}));
+    QCOMPARE(power()->inAnchorBar->pixmap().cacheKey(), barBefore);
+    QTRY_VERIFY(!RoadDrawing::pending());
+    QVERIFY(power()->inAnchorBar->pixmap().cacheKey() != barBefore);
+    const QList<QImage> drawnAfter = keyboardPictures();
+    mainWnd->pushKeySlot({0x80, 64, 0});
+    mainWnd->pushKeySlot({0x80, 61, 0});
+    RoadDrawing::flush();
+
+    // The same presses off the road draw at once; the window ends up the same.
+    reset();
+    inKey(61)->pushKey();
+    inKey(64)->setData(roleVelocity, 90);
+    inKey(64)->pushKey();
+    inKey(64)->setData(roleVelocity, 0);
+    const QList<QImage> drawnAtOnce = keyboardPictures();
+    inKey(64)->releaseKey();
+    inKey(61)->releaseKey();
+    QCOMPARE(drawnAfter.size(), drawnAtOnce.size());
+    for (int i = 0; i < drawnAfter.size(); ++i)
+        QVERIFY2(drawnAfter[i] == drawnAtOnce[i], qPrintable(QStringLiteral("picture %1").arg(i)));
+    reset();
+}
+
+void TestEngine::librarySelectionFollowsTheRoad()
+{
+    HeaderController* headers = mainWnd->headerController;
+    headers->reloadHeaders(startPresets);
+    headers->setActiveHeader(headers->findHeader(63), false);
+    setState(true, "xoxoxxoxoxox", 0, 0);
+    DatabaseLibrary& library = mainWnd->library;
+    const QString aeolian = QStringLiteral("xoxxoxoxxoxo");
+    const auto selected = [&] {
+        const QString category = library.currentCategory();
+        return library.currentScaleIndex(category) == library.indexOfScaleFromCategory(category, aeolian, 0)
+               && library.currentScaleIndex(category) >= 0;
+    };
+
+    midi(0x90, 66, 100); // header 66 holds the Aeolian scale
+    midi(0x80, 66, 0);
+    QVERIFY(selected());
+
+    // Browsed away, the next key press brings the selection back, as at once.
+    library.setCurrentScaleIndex(library.currentCategory(), -1);
+    midi(0x90, 64, 90);
+    midi(0x80, 64, 0);
+    QVERIFY(selected());
+    headers->setActiveHeader(headers->findHeader(63), false);
+    headers->reloadHeaders(startPresets);
+}
+
+void TestEngine::mouseAndMidiOnOneKey_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<Messages>("expected");
+
+    // "retune" moves the tonic to D, so E4 plays 66 instead of 64.
+    QTest::newRow("MIDI holds, retune, click")
+        << QStringList{"midi on", "retune", "mouse press", "mouse release", "midi off"}
+        << Messages{{0x90, 64, 100}, {0x90, 66, 75}, {0x80, 66, 0}, {0x80, 64, 0}};
+    QTest::newRow("mouse holds, retune, MIDI plays")
+        << QStringList{"mouse press", "retune", "midi on", "mouse release", "midi off"}
+        << Messages{{0x90, 64, 75}, {0x90, 66, 100}, {0x80, 64, 0}, {0x80, 66, 0}};
+    QTest::newRow("both on one note, MIDI lets go first")
+        << QStringList{"midi on", "mouse press", "midi off", "mouse release"}
+        << Messages{{0x90, 64, 100}, {0x90, 64, 75}, {0x80, 64, 0}, {0x80, 64, 0}};
+}
+
+void TestEngine::mouseAndMidiOnOneKey()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(Messages, expected);
+    setState(true, "xoxoxxoxoxox", 0, 0);
+    ResizableItem* key = inKey(64);
+    int holders = 0;
+    for (const QString& step : qAsConst(steps)) {
+        if (step == QLatin1String("midi on"))
+            midi(0x90, 64, 100);
+        else if (step == QLatin1String("midi off"))
+            midi(0x80, 64, 0);
+        else if (step == QLatin1String("mouse press"))
+            sendMouse(key, QEvent::GraphicsSceneMousePress);
+        else if (step == QLatin1String("mouse release"))
+            sendMouse(key, QEvent::GraphicsSceneMouseRelease);
+        else
+            setState(true, "xoxoxxoxoxox", 2, 0);
+        holders += step.endsWith(QLatin1String(" on")) || step.endsWith(QLatin1String("press"));
+        holders -= step.endsWith(QLatin1String("off")) || step.endsWith(QLatin1String("release"));
+        // The key stays down while either hand still holds it.
+        QCOMPARE(key->pushed, holders > 0);
+    }
+    QCOMPARE(sent, expected);
+}
 
 void TestEngine::releaseEndsNoteOfKeyTurnedDeactive()
 {

@@ -88,6 +88,7 @@ private slots:
 
     void activationWritesBackAndLoads();
     void activationWithPowerOffOnlyWritesBack();
+    void headerMadeActiveWithPowerOffKeepsItsPreset();
     void formerHeaderWithTonicOffKeepsItsAxis();
     void axisFollowsNewHeader_data();
     void axisFollowsNewHeader();
@@ -372,6 +373,30 @@ void TestHeaders::activationWithPowerOffOnlyWritesBack()
     QCOMPARE(group()->x(), 34.0);
     QCOMPARE(tonic()->tonicModifier(), QStringLiteral("E"));
     QCOMPARE(scale()->scaleModifier(), aeolian);
+}
+
+void TestHeaders::headerMadeActiveWithPowerOffKeepsItsPreset()
+{
+    HeaderItem* next = header(58); // C Lydian
+    const QStringList preset = fields(next->data);
+    setLive("E", true, aeolian, true, 34);
+    hc()->setActiveHeader(next, true);
+    QVERIFY(!hc()->activePresetLoaded);
+
+    // The live state still comes from the header before it: leaving the
+    // header writes none of it over the preset that never got loaded.
+    window->setPower(true);
+    hc()->setActiveHeader(header(63), true);
+    QCOMPARE(fields(next->data), preset);
+    QVERIFY(hc()->activePresetLoaded);
+
+    // It still plays its own preset, and once loaded it takes the live state back.
+    hc()->setActiveHeader(next, true);
+    QCOMPARE(tonic()->tonicModifier(), QStringLiteral("C"));
+    QCOMPARE(scale()->scaleModifier(), lydian);
+    group()->setPos(51, group()->y());
+    hc()->setActiveHeader(header(63), true);
+    QCOMPARE(next->data.AnchorPos, 51);
 }
 
 void TestHeaders::formerHeaderWithTonicOffKeepsItsAxis()

@@ -2,12 +2,13 @@
 
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "headers/headercontroller.h"
 #include "headers/headeritem.h"
+#include "midi/midinumbers.h"
 #include "window/mainwnd.h"
 
 #include <QCache>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QPainterPath>
 
@@ -29,8 +30,7 @@ bool isDeactive(const QGraphicsItem* item)
 // Shows a cell of a sheet; a name that fits no key shape keeps its picture.
 void showCell(QGraphicsPixmapItem* item, const QPixmap& sheet, const QRect& cell)
 {
-    if (!cell.isNull())
-        item->setPixmap(sheet.copy(cell));
+    RoadDrawing::show(item, sheet, cell, RoadDrawing::noShine);
 }
 
 } // namespace
@@ -84,10 +84,33 @@ QRect ResizableItem::pressedCell(const QString& name)
 
 QMap<int, QGraphicsItem*> ResizableItem::keysByNote(const QList<QGraphicsItem*>& items, const QString& kind)
 {
+    // The window makes its key lists once and the keys' notes never change,
+    // while every remap asks for these maps several times: keep the last few.
+    struct Known
+    {
+        const QGraphicsItem* const* data;
+        int size;
+        const QGraphicsItem* first;
+        const QGraphicsItem* last;
+        QString kind;
+        QMap<int, QGraphicsItem*> keys;
+    };
+    static QList<Known> known;
+    if (items.isEmpty())
+        return {};
+    const QGraphicsItem* const* data = &items.first();
+    for (const Known& k : qAsConst(known))
+        if (k.data == data && k.size == items.size() && k.first == items.first() && k.last == items.last()
+            && k.kind == kind)
+            return k.keys;
+
     QMap<int, QGraphicsItem*> keys;
     for (QGraphicsItem* item : items)
         if (item && item->data(roleKind).toString() == kind)
             keys.insert(item->data(roleNote).toInt(), item);
+    if (known.size() == 4)
+        known.removeFirst();
+    known.append(Known{data, items.size(), items.first(), items.last(), kind, keys});
     return keys;
 }
 
@@ -100,10 +123,10 @@ void ResizableItem::sendOutMidi(int status, int note)
 {
     const int n = note == -1 ? data(roleNote).toInt() : note;
     int velocity = 0;
-    if (status != 0x80) {
+    if (status != midi::noteOff) {
         velocity = data(roleVelocity).toInt();
         if (velocity == 0)
-            velocity = 75;
+            velocity = midi::clickVelocity;
     }
     if (n == 0)
         return;
@@ -111,10 +134,11 @@ void ResizableItem::sendOutMidi(int status, int note)
     mainWnd->sendMidiOut(&message);
 }
 
-void ResizableItem::pushKey()
+void ResizableItem::pushKey(PressSource source)
 {
     qDebug() << "Push key:" << data(roleNote).toInt() << data(roleName).toString();
     pushed = true;
+    heldBy[source] = true;
     const int m = data(roleMapping).toInt();
     qDebug() << "ResizableItem::pushKey :: mainPixIn" << m;
 
@@ -130,13 +154,14 @@ void ResizableItem::pushKey()
         showCell(this, pressSheet, pressedCell(name));
         const bool powerKey = data(roleNote).toInt() == mainWnd->powerItem->data(roleNote).toInt();
         if (!powerKey)
-            pushOUTbyIN(m);
+            soundOUTbyIN(m, source);
         if (name == QLatin1String("#")) {
             if (powerKey) {
                 togglePowerByKey();
             } else if (isPowerOn()) {
-                // Queued MIDI may press and release other keys before this header takes over.
-                QCoreApplication::processEvents();
+                // The header takes over within this press: the next message
+                // must already find its mapping. The pressed picture above is
+                // painted with the rest once the event loop gets to it.
                 HeaderController* headers = mainWnd->headerController;
                 if (headers)
                     headers->setActiveHeader(headers->findHeader(data(roleNote).toInt()), true);
@@ -146,7 +171,7 @@ void ResizableItem::pushKey()
     } else if (kind == QLatin1String("out")) {
         showCell(this, spriteIn, pressedCell(name));
         if (mainWnd->anyMidiOutOpen)
-            sendOutMidi(0x90, data(roleNote).toInt());
+            sendOutMidi(midi::noteOn, data(roleNote).toInt());
         setData(rolePlayState, QStringLiteral("pushed"));
     }
 
@@ -178,24 +203,30 @@ void ResizableItem::togglePowerByKey()
 
 void ResizableItem::pushOUTbyIN(int note)
 {
+    soundOUTbyIN(note, pressByMidi);
+}
+
+void ResizableItem::soundOUTbyIN(int note, PressSource source)
+{
     if (isDeactive(this))
         return;
     for (QGraphicsItem* item : qAsConst(outKeys)) {
         if (!item || item->data(roleNote).toInt() != note)
             continue;
         if (mainWnd->anyMidiOutOpen)
-            sendOutMidi(0x90, note);
+            sendOutMidi(midi::noteOn, note);
         setData(roleSoundingNote, note);
-        soundedNote = note;
+        soundedNote[source] = note;
         if (auto* out = dynamic_cast<QGraphicsPixmapItem*>(item))
             showCell(out, spriteIn, pressedCell(out->data(roleName).toString()));
     }
 }
 
-void ResizableItem::releaseKey()
+void ResizableItem::releaseKey(PressSource source)
 {
     qDebug() << "Release key:" << data(roleNote).toInt() << data(roleName).toString();
-    pushed = false;
+    heldBy[source] = false;
+    pushed = heldBy[pressByMidi] || heldBy[pressByMouse];
     if (data(roleNote).toInt() == 0)
         return;
 
@@ -209,27 +240,24 @@ void ResizableItem::releaseKey()
             sheet = power ? spriteIn : spriteNormal;
         else
             sheet = isDeactive(this) ? spriteDeactive : spriteNormal;
-        const QRect cell = restingCell(name);
-        if (!cell.isNull())
-            setPixmap(mainWnd->shinedCell(sheet, cell, true));
+        if (!pushed)
+            RoadDrawing::show(this, sheet, restingCell(name), RoadDrawing::blueShine);
         // The release ends exactly what the press sounded, whatever the key's
         // mapping, its activity or the power did while it was held.
-        if (soundedNote != -1) {
-            const int note = soundedNote;
-            soundedNote = -1;
+        if (soundedNote[source] != -1) {
+            const int note = soundedNote[source];
+            soundedNote[source] = -1;
             endSoundedNote(note);
         }
     } else {
         const bool lit = power && data(roleMapping).toString() == QLatin1String("on");
-        const QRect cell = restingCell(name);
-        if (!cell.isNull())
-            setPixmap(mainWnd->shinedCell(lit ? spriteOut : spriteNormal, cell, false));
+        RoadDrawing::show(this, lit ? spriteOut : spriteNormal, restingCell(name), RoadDrawing::yellowShine);
     }
 
     if (kind == QLatin1String("out") && data(rolePlayState).toString() != QLatin1String("released")) {
         setData(rolePlayState, QStringLiteral("released"));
         if (mainWnd->anyMidiOutOpen)
-            sendOutMidi(0x80, data(roleNote).toInt());
+            sendOutMidi(midi::noteOff, data(roleNote).toInt());
     }
 }
 
@@ -247,14 +275,13 @@ void ResizableItem::endSoundedNote(int note)
         if (!item || item->data(roleNote).toInt() != note)
             continue;
         if (mainWnd->anyMidiOutOpen)
-            sendOutMidi(0x80, note);
+            sendOutMidi(midi::noteOff, note);
         auto* out = dynamic_cast<QGraphicsPixmapItem*>(item);
         if (!out)
             continue;
         const bool lit = power && out->data(roleMapping).toString() == QLatin1String("on");
-        const QRect cell = restingCell(out->data(roleName).toString());
-        if (!cell.isNull())
-            out->setPixmap(mainWnd->shinedCell(QPixmap(lit ? keyboardOutPath : keyboardNormalPath), cell, false));
+        RoadDrawing::show(out, RoadDrawing::loaded(lit ? keyboardOutPath : keyboardNormalPath),
+                          restingCell(out->data(roleName).toString()), RoadDrawing::yellowShine);
     }
 }
 
@@ -265,8 +292,8 @@ void ResizableItem::setAllBlackBlue(bool on)
         if (!key || !isBlack(key))
             continue;
         if (key->pushed)
-            key->setPixmap(spriteIn.copy(pressedCell(QStringLiteral("#"))));
+            RoadDrawing::show(key, spriteIn, pressedCell(QStringLiteral("#")), RoadDrawing::noShine);
         else
-            key->setPixmap(mainWnd->shinedCell(on ? spriteIn : spriteNormal, restingCell(QStringLiteral("#")), true));
+            RoadDrawing::show(key, on ? spriteIn : spriteNormal, restingCell(QStringLiteral("#")), RoadDrawing::blueShine);
     }
 }

@@ -19,10 +19,14 @@ public:
     ResizableItem();
     ~ResizableItem() override;
 
+    // Who pressed a key: the MIDI input and the mouse hold a key independently,
+    // and each release ends what its own press sounded.
+    enum PressSource { pressByMidi = 0, pressByMouse = 1 };
+
     // Press and release with their MIDI output.
     void sendOutMidi(int status, int note);
-    void pushKey();
-    void releaseKey();
+    void pushKey(PressSource source = pressByMidi);
+    void releaseKey(PressSource source = pressByMidi);
     void pushOUTbyIN(int note);
     void releaseOUTbyIN(int note);
     void setAllBlackBlue(bool on);
@@ -40,6 +44,8 @@ public:
 
     // Anchor axis and degree digits.
     void redrawAnchorAxis(int tonic);
+    // The marks, the scale squares and the degree digits of the axis.
+    void drawAnchorAxis(int tonic);
     int getCurScaleCount(bool draw);
     void drawIndexesIN(int count);
     // Where the input bar's degree digits go: painted x to degree number.
@@ -75,9 +81,11 @@ public:
     QList<QGraphicsItemGroup*> outAnchorsPositive;
     QList<QGraphicsItemGroup*> outAnchorsNegative;
     AnchorsGroup* anchorsGroup = nullptr;
-    // The output note this key's press sounded and its release has to end;
-    // -1 while the key sounds nothing.
-    int soundedNote = -1;
+    // The output note that each source's press sounded and its release has
+    // to end; -1 while that source sounds nothing on this key.
+    int soundedNote[2] = {-1, -1};
+    // Which sources hold the key; it stays drawn pressed while either does.
+    bool heldBy[2] = {false, false};
 
     static constexpr int pivotNote = 60;
     static constexpr int whiteKeyWidth = 17;
@@ -88,6 +96,7 @@ public:
 
 protected:
     void endSoundedNote(int note);
+    void soundOUTbyIN(int note, PressSource source);
     void togglePowerByKey();
     static QMap<int, QGraphicsItem*> keysByNote(const QList<QGraphicsItem*>& items, const QString& kind);
     static bool isPowerOn();

@@ -2,10 +2,12 @@
 
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/tonickeyitem.h"
 #include "headers/anchoritem.h"
 #include "headers/anchorsgroup.h"
+#include "midi/midinumbers.h"
 #include "window/mainwnd.h"
 
 #include <QPainter>
@@ -40,6 +42,15 @@ QPoint scaleSquare(int index)
 } // namespace
 
 void ResizableItem::redrawAnchorAxis(int tonic)
+{
+    // Which keys are silent decides what the next message plays; the marks
+    // and digits only show it and may wait.
+    setKeysDeactive();
+    if (!RoadDrawing::postpone(RoadDrawing::anchorAxis))
+        drawAnchorAxis(tonic);
+}
+
+void ResizableItem::drawAnchorAxis(int tonic)
 {
     const bool power = isPowerOn();
     const int t = tonic == -1 ? getCurTonicModifier() : tonic;
@@ -94,7 +105,7 @@ void ResizableItem::redrawAnchorAxis(int tonic)
                 continue;
             }
             const int note = base + direction * 12 * (i + 1);
-            if ((direction > 0 && note >= 108) || (direction < 0 && note <= 47)) {
+            if ((direction > 0 && note >= midi::highestKey) || (direction < 0 && note <= 47)) {
                 mark->hide();
                 if (anchorsGroup) {
                     if (QGraphicsItem* twin = anchorsGroup->findAnchorByName(mark->data(roleMapping).toString()))
@@ -118,7 +129,6 @@ void ResizableItem::redrawAnchorAxis(int tonic)
     placeMarks(outAnchorsPositive, 1);
     placeMarks(outAnchorsNegative, -1);
 
-    setKeysDeactive();
     drawIndexesIN(n);
     drawIndexesOUT();
 }
@@ -135,7 +145,7 @@ int ResizableItem::getCurScaleCount(bool draw)
             ++count;
 
     if (draw) {
-        const QPixmap squares(QStringLiteral(":/Resources/SquareButton.png"));
+        const QPixmap squares = RoadDrawing::loaded(QStringLiteral(":/Resources/SquareButton.png"));
         int c = 0;
         for (TonicKeyItem* key : qAsConst(scale->keys)) {
             if (!key->on)
@@ -219,7 +229,7 @@ void ResizableItem::drawIndexesIN(int count)
 {
     if (!inAnchorBar)
         return;
-    QPixmap bar(QStringLiteral(":/Resources/INPUTanchorbar.png"));
+    QPixmap bar = RoadDrawing::loaded(QStringLiteral(":/Resources/INPUTanchorbar.png"));
     const QMap<int, int> places = inBarDigitPlaces(count);
     if (!places.isEmpty()) {
         QPainter painter(&bar);
@@ -234,7 +244,7 @@ void ResizableItem::drawIndexesOUT()
     if (!outAnchorBar)
         return;
     const QMap<int, QGraphicsItem*> keys = keysByNote(outKeys, QStringLiteral("out"));
-    QPixmap bar(QStringLiteral(":/Resources/OUTPUTanchorbar.png"));
+    QPixmap bar = RoadDrawing::loaded(QStringLiteral(":/Resources/OUTPUTanchorbar.png"));
 
     int n = 0;
     int t = 0;

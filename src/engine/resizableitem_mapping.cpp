@@ -2,15 +2,19 @@
 
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/tonickeycontroller.h"
 #include "engine/tonickeyitem.h"
 #include "headers/anchoritem.h"
 #include "headers/anchorsgroup.h"
+#include "midi/midinumbers.h"
 #include "window/mainwnd.h"
 
 #include <QDebug>
+#include <QSet>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -35,16 +39,21 @@ void ResizableItem::changeScaleByTonic()
     const int t = getCurTonicModifier();
 
     if (auto* scale = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController)) {
+        // One pass over the keys: where two scale keys share a degree, the later one counts.
+        int degreeOn[12];
+        std::fill(std::begin(degreeOn), std::end(degreeOn), -1);
         for (TonicKeyItem* degree : qAsConst(scale->keys)) {
-            for (QGraphicsItem* c : qAsConst(inKeys)) {
-                if (degree->index < 0 || degree->index > 11) {
+            if (degree->index < 0 || degree->index > 11) {
+                for (int i = 0; i < inKeys.size(); ++i)
                     qDebug() << "ResizableItem::changeScaleByTonic() - empty cycle: foreach(auto inNote, listItemsIN)";
-                    continue;
-                }
-                const int note = c->data(roleNote).toInt();
-                if (((note - t) % 12 + 12) % 12 == degree->index)
-                    c->setData(roleInScale, degree->on ? on : off);
+                continue;
             }
+            degreeOn[degree->index] = degree->on ? 1 : 0;
+        }
+        for (QGraphicsItem* c : qAsConst(inKeys)) {
+            const int state = degreeOn[((c->data(roleNote).toInt() - t) % 12 + 12) % 12];
+            if (state >= 0)
+                c->setData(roleInScale, state ? on : off);
         }
     }
 
@@ -52,7 +61,7 @@ void ResizableItem::changeScaleByTonic()
     setOutForIn(t, power);
     redrawAnchorAxis(t);
     setAllBlackBlue(power);
-    if (anchorsGroup)
+    if (anchorsGroup && !RoadDrawing::postpone(RoadDrawing::anchorAxis))
         anchorsGroup->refresh();
 }
 
@@ -75,8 +84,8 @@ void ResizableItem::changeColorOut(bool power)
             continue;
         const bool lit = inScale(c);
         c->partner->setData(roleMapping, lit ? on : off);
-        const QRect cell = restingCell(c->data(roleName).toString());
-        c->partner->setPixmap(mainWnd->shinedCell(lit ? litSheet : spriteNormal, cell, false));
+        RoadDrawing::show(c->partner, lit ? litSheet : spriteNormal, restingCell(c->data(roleName).toString()),
+                          RoadDrawing::yellowShine);
     }
 }
 
@@ -112,9 +121,9 @@ void ResizableItem::setOutForIn(int tonic, bool power)
     // Each white key above the pivot takes the next scale note upwards.
     int n = tonicNote;
     int k = pivotNote + 1;
-    while (n < 109) {
+    while (n <= midi::highestKey) {
         int found = -1;
-        for (int u = n + 1; u <= std::min(n + 49, 108); ++u)
+        for (int u = n + 1; u <= std::min(n + 49, midi::highestKey); ++u)
             if (inScale(keys.value(u))) {
                 found = u;
                 break;
@@ -133,9 +142,9 @@ void ResizableItem::setOutForIn(int tonic, bool power)
     // And each white key below it the next scale note downwards.
     n = tonicNote;
     k = pivotNote - 1;
-    while (n >= 21) {
+    while (n >= midi::lowestKey) {
         int found = -1;
-        for (int d = n - 1; d >= std::max(n - 59, 21); --d)
+        for (int d = n - 1; d >= std::max(n - 59, midi::lowestKey); --d)
             if (inScale(keys.value(d))) {
                 found = d;
                 break;
@@ -188,7 +197,7 @@ void ResizableItem::setOutForIntByPitch()
             if (p <= lastNote)
                 continue;
             int found = -1;
-            for (int s = c; s <= 108; ++s)
+            for (int s = c; s <= midi::highestKey; ++s)
                 if (outOn(s)) {
                     found = s;
                     break;
@@ -215,14 +224,14 @@ void ResizableItem::setOutForIntByPitch()
             setMapping(white[i], lastValue);
             lastNote = white[i];
         }
-        if (lastNote - 1 >= 21) {
+        if (lastNote - 1 >= midi::lowestKey) {
             int c = lastValue.toInt() - 1;
             for (int idx = last; idx >= 0; --idx) {
                 const int p = white[idx];
                 if (p >= lastNote)
                     continue;
                 int found = -1;
-                for (int s = c; s >= 21; --s)
+                for (int s = c; s >= midi::lowestKey; --s)
                     if (outOn(s)) {
                         found = s;
                         break;
@@ -240,11 +249,12 @@ void ResizableItem::setOutForIntByPitch()
 
 void ResizableItem::setKeysDeactive()
 {
-    QList<int> silent;
+    // Silent white input keys, by note.
+    QSet<int> silent;
     for (QGraphicsItem* item : qAsConst(inKeys))
         if (item->data(roleKind).toString() == QLatin1String("in") && !isBlack(item)
             && item->data(roleMapping).toString() == QLatin1String("-1"))
-            silent.append(item->data(roleNote).toInt());
+            silent.insert(item->data(roleNote).toInt());
 
     for (QGraphicsItem* item : qAsConst(inKeys)) {
         auto* c = dynamic_cast<ResizableItem*>(item);
@@ -264,10 +274,7 @@ void ResizableItem::setKeysDeactive()
             blackSheet = &c->spriteIn;
         }
         const QString name = c->data(roleName).toString();
-        if (isBlack(c))
-            c->setPixmap(mainWnd->shinedCell(*blackSheet, restingCell(name), true));
-        else
-            c->setPixmap(mainWnd->shinedCell(*whiteSheet, restingCell(name), true));
+        RoadDrawing::show(c, isBlack(c) ? *blackSheet : *whiteSheet, restingCell(name), RoadDrawing::blueShine);
     }
 }
 
@@ -280,7 +287,7 @@ void ResizableItem::setAllKeysActive()
         c->setData(roleActive, QStringLiteral("active"));
         const QString name = c->data(roleName).toString();
         const QPixmap& sheet = isBlack(c) ? c->spriteIn : c->spriteNormal;
-        c->setPixmap(mainWnd->shinedCell(sheet, restingCell(name), true));
+        RoadDrawing::show(c, sheet, restingCell(name), RoadDrawing::blueShine);
     }
 }
 

@@ -65,7 +65,7 @@ void ResizableItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
         }
     } else {
         qDebug() << "ResizableItem::mousePressEvent push key";
-        pushKey();
+        pushKey(pressByMouse);
     }
 }
 
@@ -119,7 +119,7 @@ void ResizableItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         }
         changeScaleByTonic();
     } else {
-        releaseKey();
+        releaseKey(pressByMouse);
     }
     QGraphicsPixmapItem::mouseReleaseEvent(event);
 }

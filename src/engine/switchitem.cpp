@@ -1,6 +1,7 @@
 #include "engine/switchitem.h"
 
 #include "engine/keycontrollerbase.h"
+#include "engine/roaddrawing.h"
 #include "window/mainwnd.h"
 
 #include <QDebug>
@@ -77,12 +78,12 @@ void SwitchItem::showPicture(const char* overlay)
     else
         return;
 
-    const QPixmap neutral(prefix + QStringLiteral("Neutral.png"));
+    const QPixmap neutral = RoadDrawing::loaded(prefix + QStringLiteral("Neutral.png"));
     if (!overlay) {
         setPixmap(neutral);
         return;
     }
-    const QPixmap top(prefix + QLatin1String(overlay) + QStringLiteral(".png"));
+    const QPixmap top = RoadDrawing::loaded(prefix + QLatin1String(overlay) + QStringLiteral(".png"));
     if (mainWnd)
         setPixmap(mainWnd->overlayTwoPixmaps(neutral, top, QRect(0, 0, 64, 64)));
 }

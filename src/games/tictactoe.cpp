@@ -90,8 +90,9 @@ void TicTacToe::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
 
-    const QPixmap noughtPicture(QStringLiteral(":/Resources/Games/tictactoe_o.png"));
-    const QPixmap crossPicture(QStringLiteral(":/Resources/Games/tictactoe_x.png"));
+    // Loaded once: the board is painted again whenever the keyboards beside it are.
+    static const QPixmap noughtPicture(QStringLiteral(":/Resources/Games/tictactoe_o.png"));
+    static const QPixmap crossPicture(QStringLiteral(":/Resources/Games/tictactoe_x.png"));
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const QChar mark = board.at(3 * row + column);

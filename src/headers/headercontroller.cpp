@@ -8,6 +8,7 @@
 #include "headers/anchoritem.h"
 #include "headers/anchorsgroup.h"
 #include "library/databaselibrary.h"
+#include "midi/midinumbers.h"
 #include "window/mainwnd.h"
 
 #include <QAction>
@@ -142,7 +143,10 @@ void HeaderController::setActiveHeader(HeaderItem* item, bool apply)
     ScaleKeyController* scale = scaleCtrl();
     HeaderItem* former = activeHeader;
     int axis = 0;
-    if (former && apply) {
+    // Only a header whose preset is what the live state was made from may
+    // take the live state back; one made active with the power off would get
+    // another header's tonic, scale and axis over its own preset.
+    if (former && apply && activePresetLoaded) {
         former->setStatus(HeaderItem::status_deactive);
         former->data.TonicData = tonic ? tonic->tonicModifier() : QString();
         former->data.TonicOn = tonic && tonic->switchOn;
@@ -164,6 +168,7 @@ void HeaderController::setActiveHeader(HeaderItem* item, bool apply)
     activeHeader = item;
     item->setStatus(HeaderItem::status_active);
 
+    activePresetLoaded = !apply || powerOn();
     if (apply && powerOn()) {
         if (item->data.TonicOn) {
             if (AnchorsGroup* group = anchors()) {
@@ -263,7 +268,7 @@ void HeaderController::setActiveHeaderPrev()
 {
     if (!activeHeader || !mainWnd)
         return;
-    for (int note = activeHeader->key - 1; note >= 21; --note) {
+    for (int note = activeHeader->key - 1; note >= midi::lowestKey; --note) {
         if (carriesVisibleHeader(note)) {
             setActiveHeader(findHeader(note), true);
             return;
@@ -275,7 +280,7 @@ void HeaderController::setActiveHeaderNext()
 {
     if (!activeHeader || !mainWnd)
         return;
-    for (int note = activeHeader->key + 1; note <= 108; ++note) {
+    for (int note = activeHeader->key + 1; note <= midi::highestKey; ++note) {
         if (carriesVisibleHeader(note)) {
             setActiveHeader(findHeader(note), true);
             return;

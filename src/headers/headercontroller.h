@@ -53,6 +53,10 @@ public:
     QAction* resetAction = nullptr;
     QAction* eraseAllAction = nullptr;
     HeaderItem* activeHeader = nullptr;
+    // The live tonic, scale and axis belong to the active header: its preset
+    // was loaded, or it was put in place as the live state stood. False while
+    // a header made active with the power off waits for its preset.
+    bool activePresetLoaded = true;
     QList<HeaderItem*> headerItems;
     bool clipboardValid = false;
     header_data clipboard;

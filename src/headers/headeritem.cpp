@@ -1,5 +1,6 @@
 #include "headers/headeritem.h"
 
+#include "engine/roaddrawing.h"
 #include "headers/headercontroller.h"
 #include "library/databaselibrary.h"
 #include "window/mainwnd.h"
@@ -104,7 +105,7 @@ void HeaderItem::setStatus(header_status s)
     }
 
     if (const char* suffix = statusSuffix(s))
-        setPixmap(QPixmap(headerPicture(type, suffix)));
+        setPixmap(RoadDrawing::loaded(headerPicture(type, suffix)));
 }
 
 void HeaderItem::updateScenic()

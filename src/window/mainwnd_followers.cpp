@@ -3,6 +3,7 @@
 #include "centre/centerscreen.h"
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/switchitem.h"
 #include "headers/diagramscene.h"
@@ -13,6 +14,9 @@
 
 void MainWnd::checkScaleMatches(bool refresh)
 {
+    // It only shows and selects; on the MIDI road it waits until after the messages.
+    if (RoadDrawing::postpone(refresh ? RoadDrawing::scaleMatchesRefresh : RoadDrawing::scaleMatches))
+        return;
     if (!centerScreen || !headerController)
         return;
     centerScreen->showExclamationMark(false);

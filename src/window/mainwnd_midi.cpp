@@ -4,6 +4,7 @@
 #include "dialogs/alertwidget.h"
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "library/settingsstore.h"
 #include "midi/connecter.h"
 #include "midi/midimessagesplitter.h"
@@ -31,24 +32,26 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void*)
 
 void MainWnd::pushKeySlot(QList<int> message)
 {
+    // The notes leave now; what the message changes on screen is drawn after.
+    RoadDrawing::Scope drawingWaits;
     if (message.size() != 3)
         return;
     const int status = message[0];
     const int note = message[1];
     const int velocity = message[2];
-    if ((status & 0xE0) != 0x80 || note < 21)
+    if (!midi::isNoteMessage(status) || note < midi::lowestKey)
         return;
 
     ResizableItem* key = findInNote(note);
     if (!key)
         return;
 
-    if (noteState.value(note) == 0 && velocity != 0 && status == 0x90) {
+    if (noteState.value(note) == 0 && velocity != 0 && status == midi::noteOn) {
         const bool powerKey = key->data(roleName).toString() == QLatin1String("#")
                               && key->data(roleNote).toInt() == powerItem->data(roleNote).toInt();
         if (!powerKey) {
             key->setData(roleVelocity, velocity);
-            key->pushKey();
+            key->pushKey(ResizableItem::pressByMidi);
             key->setData(roleVelocity, 0);
         } else if (!dialogOpen) {
             setPower(!powerItem->isSwitchOn());
@@ -56,9 +59,9 @@ void MainWnd::pushKeySlot(QList<int> message)
         noteState[note] = 1;
         return;
     }
-    if (noteState.value(note) == 1 && ((status & 0xF0) == 0x80 || velocity == 0)) {
+    if (noteState.value(note) == 1 && midi::isNoteRelease(status, velocity)) {
         key->setData(roleVelocity, 0);
-        key->releaseKey();
+        key->releaseKey(ResizableItem::pressByMidi);
         noteState[note] = 0;
     }
 }

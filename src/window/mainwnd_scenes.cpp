@@ -5,6 +5,7 @@
 #include "headers/anchoritem.h"
 #include "headers/anchorsgroup.h"
 #include "headers/diagramscene.h"
+#include "midi/midinumbers.h"
 
 #include <QCursor>
 #include <QGraphicsPixmapItem>
@@ -162,7 +163,7 @@ void fillKeyboard(MainWnd* window, QGraphicsScene* scene, const QString& kind)
     const QPixmap sheet(QStringLiteral(":/Resources/Keyboard/keyboardB.png"));
     QMap<int, int> whiteIndex;
     int k = 0;
-    for (int note = 21; note <= 108; ++note)
+    for (int note = midi::lowestKey; note <= midi::highestKey; ++note)
         if (keyName(note) != QLatin1String("#"))
             whiteIndex.insert(note, k++);
 
@@ -175,10 +176,10 @@ void fillKeyboard(MainWnd* window, QGraphicsScene* scene, const QString& kind)
     };
 
     for (const char letter : {'A', 'B', 'C', 'D', 'E', 'F', 'G'})
-        for (int note = 21; note <= 108; ++note)
+        for (int note = midi::lowestKey; note <= midi::highestKey; ++note)
             if (keyName(note).at(0) == QLatin1Char(letter))
                 add(note);
-    for (int note = 21; note <= 108; ++note)
+    for (int note = midi::lowestKey; note <= midi::highestKey; ++note)
         if (keyName(note) == QLatin1String("#"))
             add(note);
 }

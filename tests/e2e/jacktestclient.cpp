@@ -2,6 +2,7 @@
 
 #include <jack/midiport.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -159,6 +160,31 @@ void JackTestClient::send(const Bytes& message)
         nap();
     jack_ringbuffer_write(toSend, record.data(), record.size());
     ++queuedCount;
+}
+
+void JackTestClient::sendBurst(const std::vector<Bytes>& messages)
+{
+    std::vector<char> records;
+    for (const Bytes& message : messages) {
+        const uint32_t size = uint32_t(message.size());
+        const size_t at = records.size();
+        records.resize(at + sizeof size + size);
+        std::memcpy(records.data() + at, &size, sizeof size);
+        if (size)
+            std::memcpy(records.data() + at + sizeof size, message.data(), size);
+    }
+    while (jack_ringbuffer_write_space(toSend) < records.size())
+        nap();
+    // One advance of the write pointer: the process callback sees either none
+    // of the burst or all of it, never a part that would leave a cycle early.
+    jack_ringbuffer_data_t space[2];
+    jack_ringbuffer_get_write_vector(toSend, space);
+    const size_t first = std::min(records.size(), space[0].len);
+    std::memcpy(space[0].buf, records.data(), first);
+    if (first < records.size())
+        std::memcpy(space[1].buf, records.data() + first, records.size() - first);
+    queuedCount += messages.size();
+    jack_ringbuffer_write_advance(toSend, records.size());
 }
 
 void JackTestClient::setRate(double messagesPerSecond)

@@ -52,6 +52,10 @@ public:
 
     // Queues one message (any length, any bytes). Blocks while the queue is full.
     void send(const Bytes& message);
+    // Queues the messages so that they leave together, in one cycle (as long
+    // as they fit in one port buffer), the way a player's chord or a quick
+    // tap arrives.
+    void sendBurst(const std::vector<Bytes>& messages);
     // Messages per second that leave at most; 0 sends as many per cycle as fit.
     void setRate(double messagesPerSecond);
     // True once everything given to send() has left.

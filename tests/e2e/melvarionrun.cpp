@@ -185,6 +185,13 @@ std::vector<MelvarionRun::Bytes> MelvarionRun::exchange(const std::vector<Bytes>
     return collect(timeoutMs);
 }
 
+std::vector<MelvarionRun::Bytes> MelvarionRun::exchangeBurst(const std::vector<Bytes>& messages, int timeoutMs)
+{
+    midi->clearReceived();
+    midi->sendBurst(messages);
+    return collect(timeoutMs);
+}
+
 std::vector<MelvarionRun::Bytes> MelvarionRun::collect(int timeoutMs)
 {
     const JackTestClient::Bytes end = marker(++markerCount);

@@ -44,6 +44,8 @@ public:
     // Sends the messages and returns what came out for them: a marker
     // message goes last, and everything that arrives before it is the answer.
     std::vector<Bytes> exchange(const std::vector<Bytes>& messages, int timeoutMs = 10000);
+    // The same with all the messages in one JACK cycle.
+    std::vector<Bytes> exchangeBurst(const std::vector<Bytes>& messages, int timeoutMs = 10000);
     // The same for messages already sent: everything received since the
     // client's received() was last cleared, up to a marker sent now.
     std::vector<Bytes> collect(int timeoutMs = 10000);

@@ -14,8 +14,12 @@
 
 using namespace e2e;
 
+// Messages grouped by the JACK cycle they arrive in.
+using Bursts = std::vector<Messages>;
+
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(Messages)
+Q_DECLARE_METATYPE(Bursts)
 
 // Plays the messages one by one against the model; stops the test at the first difference.
 #define PLAY(...)                          \
@@ -32,8 +36,7 @@ private:
     MelvarionRun run;
     MelvarionModel model;
 
-    // A black key may be handled while later messages still wait in the
-    // queue, so each message waits for the answer to the one before.
+    // One message per exchange: each waits for the answer to the one before.
     bool play(const Messages& messages)
     {
         for (const Bytes& message : messages) {
@@ -42,6 +45,26 @@ private:
             if (actual != expected) {
                 QTest::qFail(qPrintable(QStringLiteral("after %1: got %2, expected %3")
                                             .arg(show({message}), show(actual), show(expected))),
+                             __FILE__, __LINE__);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Each burst arrives in one cycle; what comes out for it must be what the
+    // model gives for its messages taken one after the other.
+    bool playBursts(const Bursts& bursts)
+    {
+        for (const Messages& burst : bursts) {
+            Messages expected;
+            for (const Bytes& message : burst)
+                for (Bytes& out : model.feed(message))
+                    expected.push_back(std::move(out));
+            const Messages actual = run.exchangeBurst(burst);
+            if (actual != expected) {
+                QTest::qFail(qPrintable(QStringLiteral("after %1: got %2, expected %3")
+                                            .arg(show(burst), show(actual), show(expected))),
                              __FILE__, __LINE__);
                 return false;
             }
@@ -230,8 +253,54 @@ private slots:
         PLAY(noteOn(63, 61), noteOn(49, 100), noteOff(49), noteOff(63));
     }
 
+    void burstsKeepArrivalOrder_data()
+    {
+        QTest::addColumn<Bursts>("bursts");
+        const Messages powerTap{noteOn(49, 100), noteOff(49, 0x40)};
+        QTest::newRow("note right after a header key")
+            << Bursts{powerTap, {noteOn(61, 100), noteOn(64, 90)}, {noteOff(61), noteOff(64)},
+                      {noteOn(51, 100), noteOn(60, 91), noteOn(62, 92)}, {noteOff(60), noteOff(62), noteOff(51)}};
+        QTest::newRow("quick header tap")
+            << Bursts{powerTap, {noteOn(61, 100), noteOff(61)}, {noteOn(64, 90)}, {noteOff(64)},
+                      {noteOn(66, 100), noteOff(66)}, {noteOn(61, 100), noteOff(61)}, {noteOn(64, 91), noteOff(64)}};
+        QTest::newRow("two header keys, the last wins")
+            << Bursts{powerTap, {noteOn(61, 100), noteOn(51, 100)}, {noteOff(61), noteOff(51)},
+                      {noteOn(60, 90), noteOff(60)}, {noteOn(66, 100), noteOn(61, 100), noteOff(66), noteOff(61)},
+                      {noteOn(62, 91), noteOff(62)}};
+        // The power key inside a header key's cycle must not leave that header
+        // active with its preset unloaded, to be overwritten later.
+        QTest::newRow("power key in the cycle of a header key")
+            << Bursts{{noteOn(49, 0x64)}, {noteOff(49)}, {noteOn(75, 0x64), noteOn(49, 0x64)}, {noteOff(75)},
+                      {noteOff(49)}, powerTap, {noteOn(61, 100), noteOff(61)}, {noteOn(75, 100), noteOff(75)},
+                      {noteOn(60, 90), noteOff(60), noteOn(64, 91), noteOff(64), noteOn(67, 92), noteOff(67)}};
+        QTest::newRow("held notes across a header change")
+            << Bursts{powerTap, {noteOn(60, 90), noteOn(64, 91)}, {noteOn(61, 100), noteOff(64), noteOn(65, 92)},
+                      {noteOff(61), noteOff(60), noteOff(65)}};
+        QTest::newRow("chord with pass-through between the notes")
+            << Bursts{{noteOn(60, 90), Bytes{0xB0, 0x40, 0x7F}, noteOn(64, 91), noteOn(67, 92, 2)},
+                      {noteOff(60), noteOff(64), Bytes{0xB0, 0x40, 0x00}, noteOff(67, 0x40, 2)}};
+        QTest::newRow("power key between notes")
+            << Bursts{{noteOn(60, 90), noteOn(49, 100), noteOn(62, 91)}, {noteOff(49), noteOff(60), noteOff(62)},
+                      {noteOn(64, 92), noteOn(49, 100), noteOff(64), noteOff(49)}};
+    }
+
+    void burstsKeepArrivalOrder()
+    {
+        QFETCH(Bursts, bursts);
+        if (!playBursts(bursts))
+            return;
+    }
+
+    void randomSessionMatchesModel_data()
+    {
+        QTest::addColumn<int>("longestBurst");
+        QTest::newRow("one message at a time") << 1;
+        QTest::newRow("bursts of up to 5 messages") << 5;
+    }
+
     void randomSessionMatchesModel()
     {
+        QFETCH(int, longestBurst);
         // A fixed session by default; MELVARION_E2E_SEED=random (or a number) for others.
         const QByteArray wanted = qgetenv("MELVARION_E2E_SEED");
         const quint32 seed = wanted.isEmpty() ? 20240611u
@@ -269,7 +338,18 @@ private slots:
         }
         for (int note : held)
             messages.push_back(noteOff(note));
-        if (!play(messages))
+        if (longestBurst == 1) {
+            if (!play(messages))
+                return;
+            return;
+        }
+        Bursts bursts;
+        for (size_t at = 0; at < messages.size();) {
+            const size_t size = std::min(messages.size() - at, size_t(pick(1, longestBurst)));
+            bursts.emplace_back(messages.begin() + long(at), messages.begin() + long(at + size));
+            at += size;
+        }
+        if (!playBursts(bursts))
             return;
     }
 };

@@ -1,0 +1,184 @@
+#include "engine/roaddrawing.h"
+
+#include "centre/centerscreen.h"
+#include "engine/poweritem.h"
+#include "engine/scalekeycontroller.h"
+#include "headers/headercontroller.h"
+#include "headers/headeritem.h"
+#include "headers/anchorsgroup.h"
+#include "window/mainwnd.h"
+
+#include <QGraphicsPixmapItem>
+#include <QHash>
+#include <QElapsedTimer>
+#include <QPair>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+struct Recipe
+{
+    QPixmap sheet;
+    QRect cell;
+    RoadDrawing::Shine shine = RoadDrawing::noShine;
+};
+
+// Players follow a header key with notes within a few milliseconds: the
+// drawing waits until the road has been quiet that long, so those notes do
+// not queue up behind it, but never longer than a few frames of the screen.
+constexpr int quietMs = 4;
+constexpr int longestWaitMs = 40;
+
+int depth = 0;
+int passes = 0;
+QHash<QGraphicsPixmapItem*, Recipe> waiting;
+QPointer<QTimer> timer;
+QElapsedTimer waitingSince;
+
+void schedule()
+{
+    if (!mainWnd)
+        return;
+    if (!timer) {
+        // A child of the window, so that it goes with it.
+        timer = new QTimer(mainWnd);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, [] { RoadDrawing::flush(); });
+    }
+    if (!timer->isActive()) {
+        waitingSince.start();
+        timer->start(quietMs);
+    } else if (waitingSince.elapsed() + quietMs <= longestWaitMs) {
+        timer->start(quietMs);
+    }
+}
+
+// What the scale-match follow-up reads: the scale, the active header's
+// preset, the library's selection and whether the browser shows.
+QStringList scaleMatchInputs(bool refresh)
+{
+    QStringList inputs;
+    auto* scale = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController);
+    inputs << (scale ? scale->scaleModifier() : QString()) << QString::number(refresh);
+    if (HeaderController* headers = mainWnd->headerController; headers && headers->activeHeader) {
+        const header_data& d = headers->activeHeader->data;
+        inputs << QString::number(quintptr(headers->activeHeader)) << d.NameScenic1 << d.NameScenic2 << d.NameTonic
+               << QString::number(d.TonicOn) << d.TonicData << QString::number(d.ScaleOn) << d.ScaleData
+               << QString::number(d.AnchorValid) << QString::number(d.AnchorPos);
+    }
+    const QString category = mainWnd->library.currentCategory();
+    inputs << category << QString::number(mainWnd->library.currentScaleIndex(category));
+    if (mainWnd->centerScreen)
+        inputs << QString::number(mainWnd->centerScreen->libraryShown);
+    return inputs;
+}
+
+} // namespace
+
+RoadDrawing::Scope::Scope()
+{
+    ++depth;
+}
+
+RoadDrawing::Scope::~Scope()
+{
+    if (--depth == 0 && RoadDrawing::pending())
+        schedule();
+}
+
+bool RoadDrawing::deferring()
+{
+    return depth > 0;
+}
+
+bool RoadDrawing::pending()
+{
+    return passes != 0 || !waiting.isEmpty();
+}
+
+QPixmap RoadDrawing::picture(const QPixmap& sheet, const QRect& cell, Shine shine)
+{
+    if (shine != noShine && mainWnd)
+        return mainWnd->shinedCell(sheet, cell, shine == blueShine);
+    // Plain cells are few (the pressed ones); keep them like the shined ones,
+    // so an unchanged picture is recognised by its key.
+    static QHash<QPair<qint64, quint64>, QPixmap> plainCells;
+    const quint64 place = quint64(cell.x() & 0xFFFF) | quint64(cell.y() & 0xFFFF) << 16
+                          | quint64(cell.width() & 0xFFFF) << 32 | quint64(cell.height() & 0xFFFF) << 48;
+    const QPair<qint64, quint64> key(sheet.cacheKey(), place);
+    auto found = plainCells.constFind(key);
+    if (found != plainCells.constEnd())
+        return *found;
+    const QPixmap cut = sheet.copy(cell);
+    plainCells.insert(key, cut);
+    return cut;
+}
+
+QPixmap RoadDrawing::loaded(const QString& path)
+{
+    static QHash<QString, QPixmap> pictures;
+    auto found = pictures.constFind(path);
+    if (found != pictures.constEnd())
+        return *found;
+    const QPixmap picture(path);
+    pictures.insert(path, picture);
+    return picture;
+}
+
+void RoadDrawing::show(QGraphicsPixmapItem* item, const QPixmap& sheet, const QRect& cell, Shine shine)
+{
+    if (!item || cell.isNull())
+        return;
+    if (deferring()) {
+        waiting.insert(item, Recipe{sheet, cell, shine});
+        return;
+    }
+    // A later immediate picture replaces one that still waits.
+    waiting.remove(item);
+    const QPixmap next = picture(sheet, cell, shine);
+    if (item->pixmap().cacheKey() != next.cacheKey())
+        item->setPixmap(next);
+}
+
+bool RoadDrawing::postpone(Pass pass)
+{
+    if (!deferring())
+        return false;
+    passes |= pass;
+    return true;
+}
+
+void RoadDrawing::flush()
+{
+    if (timer)
+        timer->stop();
+    const QHash<QGraphicsPixmapItem*, Recipe> pictures = std::exchange(waiting, {});
+    const int todo = std::exchange(passes, 0);
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+        const QPixmap next = picture(it->sheet, it->cell, it->shine);
+        if (it.key()->pixmap().cacheKey() != next.cacheKey())
+            it.key()->setPixmap(next);
+    }
+    if (!mainWnd)
+        return;
+    if (PowerItem* power = mainWnd->powerItem; power && (todo & anchorAxis)) {
+        power->drawAnchorAxis(-1);
+        if (power->anchorsGroup)
+            power->anchorsGroup->refresh();
+    }
+    if (todo & (scaleMatches | scaleMatchesRefresh)) {
+        // Every key press asks for it; with the library browser open it
+        // rebuilds the browser's lists. Run again on what it ran on before,
+        // it would only show the same, so then it is left out.
+        static QStringList lastRun;
+        const QStringList inputs = scaleMatchInputs((todo & scaleMatchesRefresh) != 0);
+        if (inputs != lastRun) {
+            mainWnd->checkScaleMatches((todo & scaleMatchesRefresh) != 0);
+            lastRun = scaleMatchInputs((todo & scaleMatchesRefresh) != 0);
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+class QGraphicsPixmapItem;
+
+// While a MIDI message is on its way through the window, the pictures it
+// changes wait: what each key is to show is noted, and the anchor axis and
+// the library's follow-up are marked. All of it is drawn once the road has
+// been quiet for a few milliseconds (or has kept the drawing waiting for a
+// few frames of the screen), and only where a picture changes, so that no
+// message waits for drawing. Outside the road everything is drawn at once.
+class RoadDrawing
+{
+public:
+    enum Shine { noShine, blueShine, yellowShine };
+    enum Pass { anchorAxis = 1, scaleMatches = 2, scaleMatchesRefresh = 4 };
+
+    // Held by the MIDI slot while it handles one message.
+    class Scope
+    {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
+
+    static bool deferring();
+    // The cell of a sheet, with the shine of its keyboard, on an item.
+    static void show(QGraphicsPixmapItem* item, const QPixmap& sheet, const QRect& cell, Shine shine);
+    // True when the pass waits until after the road; the caller skips it then.
+    static bool postpone(Pass pass);
+    // Draws whatever waits, now.
+    static void flush();
+    static bool pending();
+    // A compiled-in picture, loaded once: every load asks the resource for
+    // its date, which costs more than drawing the picture.
+    static QPixmap loaded(const QString& path);
+
+private:
+    static QPixmap picture(const QPixmap& sheet, const QRect& cell, Shine shine);
+};

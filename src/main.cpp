@@ -1,20 +1,42 @@
+#include "logger/debugoutput.h"
 #include "window/mainwnd.h"
+#include "window/quitsignals.h"
 #include "window/websettings.h"
 
 #include <QApplication>
+
+#include <memory>
 
 QApplication* app = nullptr;
 
 int main(int argc, char* argv[])
 {
-    app = new QApplication(argc, argv);
+    // The debug stream must never hold up the MIDI road, whoever reads it.
+    DebugOutput::install();
+
+    QApplication application(argc, argv);
+    app = &application;
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication::setOrganizationName(QStringLiteral("Melvarion"));
     QApplication::setOrganizationDomain(WebSettings::organisationDomain());
     QApplication::setApplicationName(QStringLiteral("Melvarion"));
 
-    mainWnd = new MainWnd();
-    mainWnd->show();
-    mainWnd->updateEditionLabel();
-    return app->exec();
+    // The window is destroyed before the process ends: that closes every MIDI
+    // port and client, so that no note is left sounding and the MIDI server
+    // is not left waiting for a client that is gone.
+    std::unique_ptr<MainWnd> window(new MainWnd());
+    mainWnd = window.get();
+    // SIGTERM and SIGINT close the window as the user would.
+    QuitSignals quitSignals([&window] {
+        window->close();
+        QCoreApplication::quit();
+    });
+    window->show();
+    window->updateEditionLabel();
+    const int result = application.exec();
+    window.reset();
+    mainWnd = nullptr;
+    // The last lines, unless nobody reads them.
+    DebugOutput::flushInstalled(500);
+    return result;
 }

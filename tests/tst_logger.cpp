@@ -1,3 +1,4 @@
+#include "logger/debugoutput.h"
 #include "logger/loggerfile.h"
 #include "logger/loggeritem.h"
 #include "logger/loggermodel.h"
@@ -18,6 +19,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
+#include <future>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -257,6 +261,7 @@ private slots:
     void filterAndLevelChangesDuringDelivery();
     void fileThroughModel_data();
     void fileThroughModel();
+    void debugOutputNeverWaitsForItsReader();
 };
 
 void TestLogger::init()
@@ -1473,6 +1478,86 @@ void TestLogger::fileThroughModel()
                  .hasMatch(),
              lines[0].constData());
     QCOMPARE(lines[1], QByteArray("plain"));
+}
+
+void TestLogger::debugOutputNeverWaitsForItsReader()
+{
+    int pipeEnds[2];
+    QCOMPARE(pipe(pipeEnds), 0);
+    const auto closePipe = qScopeGuard([&] {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+    });
+    const std::string line(79, 'x');
+    const int lines = 5000; // six times what the pipe and the queue hold together
+    DebugOutput output(pipeEnds[1], 64 * 1024);
+    // Reads everything the output has to say, until it is idle.
+    const auto readAll = [&] {
+        fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+        QByteArray text;
+        char buffer[4096];
+        for (;;) {
+            ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+            if (got <= 0 && output.flush(1)) {
+                // Idle: what it wrote is in the pipe.
+                got = read(pipeEnds[0], buffer, sizeof buffer);
+                if (got <= 0)
+                    return text;
+            }
+            if (got > 0)
+                text.append(buffer, int(got));
+        }
+    };
+    // Whatever happens below, the writer must not be left blocked on the pipe.
+    const auto drain = qScopeGuard([&] { readAll(); });
+
+    // Through the message handler, as the program's debug lines go.
+    DebugOutput::setHandlerTarget(&output);
+    const QtMessageHandler previous = qInstallMessageHandler(&DebugOutput::messageHandler);
+    std::future<void> logging = std::async(std::launch::async, [&] {
+        for (int i = 0; i < lines; ++i)
+            qDebug("%05d %s", i, line.c_str());
+    });
+    // Nobody reads yet; a logger that waited for the reader would still be
+    // at it. The bound is for a stuck logger, not a slow one.
+    bool done = logging.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (!done) {
+        while (logging.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+            readAll();
+    }
+    qInstallMessageHandler(previous);
+    DebugOutput::setHandlerTarget(nullptr);
+    QVERIFY2(done, "logging waited for the reader");
+    const uint64_t dropped = output.droppedLines();
+    QVERIFY(dropped > 0);
+    QVERIFY(dropped < uint64_t(lines));
+
+    // Now it is read: what was kept comes whole and in order, and how much
+    // was lost is said.
+    const QByteArray text = readAll();
+    QVERIFY(text.endsWith('\n'));
+    int previousNumber = -1;
+    int kept = 0;
+    uint64_t told = 0;
+    for (const QByteArray& entry : text.split('\n')) {
+        if (entry.isEmpty())
+            continue;
+        if (entry.startsWith('(')) {
+            QVERIFY2(entry.endsWith(" debug lines dropped: nobody was reading)"), entry.constData());
+            told += entry.mid(1).split(' ').first().toULongLong();
+            continue;
+        }
+        QCOMPARE(entry.size(), 6 + int(line.size()));
+        const int number = entry.left(5).toInt();
+        QVERIFY(number > previousNumber);
+        previousNumber = number;
+        ++kept;
+    }
+    QCOMPARE(told, dropped);
+    QCOMPARE(uint64_t(kept) + dropped, uint64_t(lines));
+    // Read again, it writes again.
+    output.write("after");
+    QCOMPARE(readAll(), QByteArray("after\n"));
 }
 
 QTEST_GUILESS_MAIN(TestLogger)

@@ -8,6 +8,8 @@
 #include "engine/poweritem.h"
 #include "library/settingsstore.h"
 #include "midi/connecter.h"
+#include "midi/midimessagesplitter.h"
+#include "midi/soundingnotes.h"
 #include "midi/midiportfactory.h"
 #include "window/mainwnd.h"
 
@@ -45,6 +47,7 @@ struct FakeService
     };
     QList<Opening> openings;
     int closings = 0;
+    int closedWhileCalling = 0; // input ports closed with their callback still on
     QList<QPair<const void*, Bytes>> sent; // by port object
     QList<std::pair<std::string, unsigned int>> clients; // client name, queue size
 
@@ -82,7 +85,12 @@ public:
             throw openError(name);
         fake.openings.append({true, true, -1, name, name});
     }
-    void closePort() override { ++fake.closings; }
+    void closePort() override
+    {
+        ++fake.closings;
+        if (inputData_.usingCallback)
+            ++fake.closedWhileCalling;
+    }
     void setClientName(const std::string&) override {}
     void setPortName(const std::string&) override {}
     unsigned int getPortCount() override { return unsigned(fake.inputs.size()); }
@@ -255,6 +263,8 @@ void countDelayedSelect(QtMsgType type, const QMessageLogContext& context, const
 } // namespace
 
 Q_DECLARE_METATYPE(Bytes)
+using Deliveries = std::vector<Bytes>;
+Q_DECLARE_METATYPE(Deliveries)
 
 class TestMidi : public QObject
 {
@@ -338,6 +348,24 @@ private slots:
         anyOutAtStartUp = window->anyMidiOutOpen;
         confirmationsDue = inList->count() + outList->count();
         window->show();
+    }
+
+    void cleanupTestCase()
+    {
+        // The window goes as at exit, and closes every port it holds.
+        settle();
+        int open = 0;
+        for (RtMidiIn* port : window->midiIns)
+            open += port != nullptr;
+        for (RtMidiOut* port : window->midiOuts)
+            open += port != nullptr;
+        QVERIFY(open > 0);
+        const int closings = fake.closings;
+        delete window;
+        window = nullptr;
+        mainWnd = nullptr;
+        QCOMPARE(fake.closings - closings, open);
+        QCOMPARE(fake.closedWhileCalling, 0);
     }
 
     void init()
@@ -616,6 +644,48 @@ private slots:
         QCOMPARE(fake.openings.size(), opened);
     }
 
+    void rowOpensThePortItNames_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<QStringList>("now"); // the service's ports when the row is clicked
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("number"); // the port opened, -1 for none
+        QTest::newRow("input in its place") << true << QStringList{"Keys A", "Keys B"} << 1 << 1;
+        QTest::newRow("input moved up") << true << QStringList{"Keys B", "RtMidi Output Client:Melvarion MIDI Out"} << 1 << 0;
+        QTest::newRow("input moved down") << true << QStringList{"Pads", "Keys A", "Keys B"} << 1 << 2;
+        QTest::newRow("input gone") << true << QStringList{"Keys B", "RtMidi Output Client:Melvarion MIDI Out"} << 0 << -1;
+        QTest::newRow("output moved up") << false << QStringList{"Keys B", "RtMidi Input Client:Melvarion MIDI In"} << 1 << 0;
+        QTest::newRow("output gone") << false << QStringList{"Keys B"} << 0 << -1;
+    }
+
+    void rowOpensThePortItNames()
+    {
+        QFETCH(bool, input);
+        QFETCH(QStringList, now);
+        QFETCH(int, row);
+        QFETCH(int, number);
+        const QStringList atScan{"Keys A", "Keys B"};
+        rescan(input ? atScan : QStringList{}, input ? QStringList{"Synth"} : atScan);
+        settle();
+        (input ? fake.inputs : fake.outputs) = now;
+        const int opened = fake.openings.size();
+        QListWidget* list = input ? inList : outList;
+        clickRow(list, row);
+        QVERIFY(list->item(row)->isSelected());
+        const bool open = input ? window->midiIns[row] != nullptr : window->midiOuts[row] != nullptr;
+        QCOMPARE(open, number >= 0);
+        if (number >= 0) {
+            QCOMPARE(fake.openings.size(), opened + 1);
+            QCOMPARE(fake.openings.last().number, number);
+            QCOMPARE(fake.openings.last().name, atScan[row]);
+        } else {
+            QCOMPARE(fake.openings.size(), opened);
+            QCOMPARE(alerts().size(), 1);
+            QVERIFY(shownText(alerts().first()).contains(QLatin1String("\"") + atScan[row] + QLatin1String("\"")));
+        }
+        clickRow(list, row);
+    }
+
     void listsKeepRowsOnly()
     {
         // Multi-selection without the keyboard focus, no horizontal scrolling.
@@ -646,48 +716,189 @@ private slots:
     void messagesCrossToTheWindow_data()
     {
         QTest::addColumn<Bytes>("message");
+        QTest::addColumn<Deliveries>("arrivals");
         QTest::addColumn<bool>("forwarded");
-        QTest::newRow("control change") << Bytes{0xB0, 7, 100} << true;
-        QTest::newRow("pitch bend, channel 16") << Bytes{0xEF, 0, 64} << true;
-        QTest::newRow("note-on, channel 2") << Bytes{0x91, 60, 100} << true;
-        QTest::newRow("program change") << Bytes{0xC0, 5} << false;
-        QTest::newRow("clock") << Bytes{0xF8} << false;
-        QTest::newRow("empty") << Bytes{} << false;
-        QTest::newRow("system exclusive") << Bytes{0xF0, 1, 2, 3, 0xF7} << false;
+        QTest::newRow("control change") << Bytes{0xB0, 7, 100} << Deliveries{{0xB0, 7, 100}} << true;
+        QTest::newRow("pitch bend, channel 16") << Bytes{0xEF, 0, 64} << Deliveries{{0xEF, 0, 64}} << true;
+        QTest::newRow("note-on, channel 2") << Bytes{0x91, 60, 100} << Deliveries{{0x91, 60, 100}} << true;
+        QTest::newRow("program change") << Bytes{0xC0, 5} << Deliveries{{0xC0, 5}} << false;
+        QTest::newRow("clock") << Bytes{0xF8} << Deliveries{{0xF8}} << false;
+        QTest::newRow("empty") << Bytes{} << Deliveries{} << false;
+        QTest::newRow("system exclusive") << Bytes{0xF0, 1, 2, 3, 0xF7} << Deliveries{{0xF0, 1, 2, 3, 0xF7}} << false;
+        // As the JACK input of the MIDI library hands over what follows a
+        // SysEx that never ended.
+        QTest::newRow("glued onto an unfinished SysEx")
+            << Bytes{0xF0, 0x7E, 0x01, 0x81, 0x3C, 0x40, 0xB1, 0x07, 0x07, 0xF7}
+            << Deliveries{{0x81, 0x3C, 0x40}, {0xB1, 0x07, 0x07}} << true;
+        QTest::newRow("no status byte") << Bytes{0x3C, 0x40, 0x12} << Deliveries{} << false;
+        QTest::newRow("status byte as data") << Bytes{0x90, 0x3C, 0xC8} << Deliveries{} << false;
     }
 
     void messagesCrossToTheWindow()
     {
         QFETCH(Bytes, message);
+        QFETCH(Deliveries, arrivals);
         QFETCH(bool, forwarded);
         rescan({"Keys A"}, {"Synth", "Synth 2"});
         settle();
         outList->item(1)->setSelected(true); // a second output, after "Synth" in row order
         outList->item(0)->setSelected(true);
-        QSignalSpy arrivals(window, &MainWnd::signalKey);
+        QSignalSpy arrived(window, &MainWnd::signalKey);
         fake.sent.clear();
         // From a thread of the MIDI service's own, as the library calls back.
         FakeInApi* ownInput = inputApi(1);
         QVERIFY(ownInput);
         std::thread receiver([&] { ownInput->deliver(message); });
         receiver.join();
-        QTRY_COMPARE(arrivals.size(), 1);
-        QList<int> list;
-        for (unsigned char b : message)
-            list << b;
-        QCOMPARE(arrivals.first().first().value<QList<int>>(), list);
         QCoreApplication::processEvents();
+        QCOMPARE(arrived.size(), int(arrivals.size()));
+        for (int i = 0; i < arrived.size(); ++i) {
+            QList<int> list;
+            for (unsigned char b : arrivals[size_t(i)])
+                list << b;
+            QCOMPARE(arrived[i].first().value<QList<int>>(), list);
+        }
         if (!forwarded) {
             QCOMPARE(fake.sent.size(), 0);
             return;
         }
-        // Every open output, in row order: "Synth", "Synth 2", then the own port.
-        QCOMPARE(fake.sent.size(), 3);
-        QCOMPARE(fake.sent[0].first, static_cast<const void*>(window->midiOuts[0]));
-        QCOMPARE(fake.sent[1].first, static_cast<const void*>(window->midiOuts[1]));
-        QCOMPARE(fake.sent[2].first, static_cast<const void*>(window->midiOuts[2]));
-        for (const auto& sent : fake.sent)
-            QCOMPARE(sent.second, message);
+        // Every open output, in row order: "Synth", "Synth 2", then the own
+        // port; one message after the other.
+        QCOMPARE(fake.sent.size(), 3 * int(arrivals.size()));
+        for (int i = 0; i < fake.sent.size(); ++i) {
+            QCOMPARE(fake.sent[i].first, static_cast<const void*>(window->midiOuts[i % 3]));
+            QCOMPARE(fake.sent[i].second, arrivals[size_t(i / 3)]);
+        }
+    }
+
+    void splitsDeliveriesIntoWholeMessages_data()
+    {
+        QTest::addColumn<Bytes>("delivery");
+        QTest::addColumn<Deliveries>("messages");
+        QTest::newRow("one note") << Bytes{0x90, 60, 100} << Deliveries{{0x90, 60, 100}};
+        QTest::newRow("three glued") << Bytes{0x90, 60, 100, 0xC1, 5, 0xE2, 0, 64}
+                                     << Deliveries{{0x90, 60, 100}, {0xC1, 5}, {0xE2, 0, 64}};
+        QTest::newRow("whole SysEx") << Bytes{0xF0, 0x7E, 0x01, 0xF7} << Deliveries{{0xF0, 0x7E, 0x01, 0xF7}};
+        QTest::newRow("SysEx ended by a note") << Bytes{0xF0, 0x7E, 0x01, 0x81, 0x3C, 0x40, 0xF7}
+                                               << Deliveries{{0x81, 0x3C, 0x40}};
+        QTest::newRow("lone SysEx start") << Bytes{0xF0} << Deliveries{};
+        QTest::newRow("lone SysEx start, then notes")
+            << Bytes{0xF0, 0x90, 0x40, 0x64, 0x80, 0x40, 0x40, 0xF7} << Deliveries{{0x90, 0x40, 0x64}, {0x80, 0x40, 0x40}};
+        QTest::newRow("SysEx end alone") << Bytes{0xF7} << Deliveries{};
+        QTest::newRow("clock inside a SysEx") << Bytes{0xF0, 1, 0xF8, 2, 0xF7} << Deliveries{{0xF8}, {0xF0, 1, 2, 0xF7}};
+        QTest::newRow("clock inside a note") << Bytes{0x90, 0xF8, 60, 100} << Deliveries{{0xF8}, {0x90, 60, 100}};
+        QTest::newRow("no status byte") << Bytes{0x3C, 0x40, 0x12} << Deliveries{};
+        QTest::newRow("status byte as velocity") << Bytes{0x90, 0x3C, 0xC8} << Deliveries{};
+        QTest::newRow("status bytes as data") << Bytes{0xB1, 0x87, 0xF0} << Deliveries{};
+        QTest::newRow("cut short") << Bytes{0x90, 60} << Deliveries{};
+        QTest::newRow("cut short by the next") << Bytes{0x90, 60, 0xB0, 7, 100} << Deliveries{{0xB0, 7, 100}};
+        // No running status: on JACK every event brings its own.
+        QTest::newRow("data bytes after a whole message") << Bytes{0x90, 60, 100, 62, 100, 0xB0, 7, 1}
+                                                          << Deliveries{{0xB0, 7, 1}};
+        QTest::newRow("one byte to spare") << Bytes{0xB0, 0x07, 0x64, 0x00} << Deliveries{};
+        QTest::newRow("data byte after a one-byte message") << Bytes{0xF6, 0x00, 0xF8} << Deliveries{{0xF8}};
+        QTest::newRow("clock after a whole message") << Bytes{0x90, 60, 100, 0xF8} << Deliveries{{0x90, 60, 100}, {0xF8}};
+        QTest::newRow("system common") << Bytes{0xF1, 0x10, 0xF2, 1, 2, 0xF3, 4, 0xF6}
+                                       << Deliveries{{0xF1, 0x10}, {0xF2, 1, 2}, {0xF3, 4}, {0xF6}};
+        QTest::newRow("undefined status bytes") << Bytes{0xF4, 1, 0xF5, 0xF9, 0xFD, 0xB0, 7, 1}
+                                                << Deliveries{{0xB0, 7, 1}};
+        QTest::newRow("real-time bytes") << Bytes{0xF8, 0xFA, 0xFB, 0xFC, 0xFE, 0xFF}
+                                         << Deliveries{{0xF8}, {0xFA}, {0xFB}, {0xFC}, {0xFE}, {0xFF}};
+        QTest::newRow("empty") << Bytes{} << Deliveries{};
+    }
+
+    void splitsDeliveriesIntoWholeMessages()
+    {
+        QFETCH(Bytes, delivery);
+        QFETCH(Deliveries, messages);
+        QCOMPARE(MidiMessageSplitter::split(delivery), messages);
+    }
+
+    void soundingNotesAreEnded_data()
+    {
+        QTest::addColumn<Deliveries>("sent");
+        QTest::addColumn<Deliveries>("noteOffs");
+        QTest::newRow("nothing sent") << Deliveries{} << Deliveries{};
+        QTest::newRow("one note") << Deliveries{{0x90, 60, 100}} << Deliveries{{0x80, 60, 0}};
+        QTest::newRow("ended by a note-off") << Deliveries{{0x90, 60, 100}, {0x80, 60, 0}} << Deliveries{};
+        QTest::newRow("ended by velocity 0") << Deliveries{{0x93, 60, 100}, {0x93, 60, 0}} << Deliveries{};
+        QTest::newRow("each channel its own")
+            << Deliveries{{0x9F, 108, 1}, {0x90, 21, 100}, {0x91, 21, 100}, {0x81, 21, 64}}
+            << Deliveries{{0x80, 21, 0}, {0x8F, 108, 0}};
+        QTest::newRow("struck twice, ended once") << Deliveries{{0x90, 60, 100}, {0x90, 60, 90}, {0x80, 60, 0}}
+                                                  << Deliveries{};
+        QTest::newRow("other messages") << Deliveries{{0xB0, 123, 0}, {0xA0, 60, 10}, {0xE0, 0, 64}} << Deliveries{};
+        QTest::newRow("notes outside the keyboard") << Deliveries{{0x90, 0, 1}, {0x90, 127, 1}}
+                                                    << Deliveries{{0x80, 0, 0}, {0x80, 127, 0}};
+    }
+
+    void soundingNotesAreEnded()
+    {
+        QFETCH(Deliveries, sent);
+        QFETCH(Deliveries, noteOffs);
+        SoundingNotes notes;
+        for (const Bytes& m : sent)
+            notes.sent({m[0], m[1], m[2]});
+        Deliveries offs;
+        for (const SoundingNotes::Message& m : notes.noteOffs())
+            offs.push_back(Bytes(m.begin(), m.end()));
+        QCOMPARE(offs, noteOffs);
+        QCOMPARE(notes.isEmpty(), noteOffs.empty());
+    }
+
+    void closingAnOutputEndsItsNotes()
+    {
+        rescan({}, {"Synth"});
+        settle();
+        clickRow(outList, 0);
+        const void* synth = window->midiOuts[0];
+        const void* own = window->midiOuts[1];
+        QVERIFY(synth && own);
+        for (const QList<int>& m : QList<QList<int>>{{0x90, 60, 100}, {0x92, 62, 90}, {0x90, 64, 80}, {0x80, 64, 0}})
+            window->sendMidiOut(&m);
+        fake.sent.clear();
+        clickRow(outList, 0);
+        QVERIFY(!window->midiOuts[0]);
+        QCOMPARE(fake.sent.size(), 2);
+        QCOMPARE(fake.sent[0], qMakePair(synth, Bytes{0x80, 60, 0}));
+        QCOMPARE(fake.sent[1], qMakePair(synth, Bytes{0x82, 62, 0}));
+        // Reopened, it starts with nothing sounding; the own port still has
+        // its notes and ends them when it closes in turn.
+        clickRow(outList, 0);
+        clickRow(outList, 0);
+        QCOMPARE(fake.sent.size(), 2);
+        clickRow(outList, 1);
+        QCOMPARE(fake.sent.size(), 4);
+        QCOMPARE(fake.sent[2], qMakePair(own, Bytes{0x80, 60, 0}));
+        QCOMPARE(fake.sent[3], qMakePair(own, Bytes{0x82, 62, 0}));
+        clickRow(outList, 1);
+    }
+
+    void quittingClosesEveryPort()
+    {
+        rescan({"Keys A"}, {"Synth"});
+        settle();
+        clickRow(inList, 0);
+        clickRow(outList, 0);
+        const void* synth = window->midiOuts[0];
+        const void* own = window->midiOuts[1];
+        const QList<int> note{0x95, 70, 60};
+        window->sendMidiOut(&note);
+        fake.sent.clear();
+        const int closings = fake.closings;
+        window->closeAllMidiPorts();
+        QCOMPARE(fake.closings - closings, 4);
+        QCOMPARE(fake.closedWhileCalling, 0);
+        for (RtMidiIn* port : window->midiIns)
+            QVERIFY(!port);
+        for (RtMidiOut* port : window->midiOuts)
+            QVERIFY(!port);
+        QVERIFY(!window->anyMidiOutOpen);
+        QCOMPARE(fake.sent, (QList<QPair<const void*, Bytes>>{{synth, {0x85, 70, 0}}, {own, {0x85, 70, 0}}}));
+        // The rows stay as they were, for the window that goes next.
+        QCOMPARE(selectedRows(inList), (QList<int>{0, 1}));
+        clickRow(inList, 0);
+        clickRow(outList, 0);
     }
 
     void sendingKeepsTheLowEightBits()

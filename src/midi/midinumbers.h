@@ -11,9 +11,23 @@ constexpr int keyCount = highestKey - lowestKey + 1;
 
 constexpr int noteOff = 0x80;
 constexpr int noteOn = 0x90;
+constexpr int polyPressure = 0xA0;
 constexpr int controlChange = 0xB0;
+constexpr int programChange = 0xC0;
+constexpr int channelPressure = 0xD0;
+constexpr int pitchBend = 0xE0;
 constexpr int sysExStart = 0xF0;
+constexpr int timeCodeQuarterFrame = 0xF1;
+constexpr int songPosition = 0xF2;
+constexpr int songSelect = 0xF3;
+constexpr int tuneRequest = 0xF6;
 constexpr int sysExEnd = 0xF7;
+constexpr int timingClock = 0xF8;
+constexpr int start = 0xFA;
+constexpr int continueSequence = 0xFB;
+constexpr int stop = 0xFC;
+constexpr int activeSensing = 0xFE;
+constexpr int systemReset = 0xFF;
 // Status bytes from here up are real-time messages, which may appear anywhere,
 // even inside a SysEx, without ending it.
 constexpr int firstRealTime = 0xF8;
@@ -21,6 +35,10 @@ constexpr int firstRealTime = 0xF8;
 constexpr int statusMask = 0xF0;
 constexpr int channelMask = 0x0F;
 constexpr int dataMask = 0x7F;
+constexpr int channelCount = 16;
+constexpr int noteCount = 128;
+// The messages the road acts on: status and two data bytes.
+constexpr int roadMessageLength = 3;
 
 // Outgoing notes carry this velocity when a mouse click played them.
 constexpr int clickVelocity = 75;

@@ -1,5 +1,10 @@
 #include "midi/midiportfactory.h"
 
+#ifdef MELVARION_HAVE_JACK
+#include "midi/jackmidiinput.h"
+#include "midi/jackmidioutput.h"
+#endif
+
 #include <QDebug>
 #include <QString>
 
@@ -50,7 +55,19 @@ RtMidiIn* MidiPortFactory::createIn(const std::string& clientName, unsigned int 
     return create<RtMidiIn>([&](RtMidi::Api api) {
         if (inMaker())
             return inMaker()(api, clientName, queueSizeLimit);
+#ifdef MELVARION_HAVE_JACK
+        // On JACK, inputs are our own (see JackMidiInput).
+        if (api == RtMidi::UNIX_JACK)
+            return JackMidiInput::create(clientName, queueSizeLimit);
+        auto* port = new RtMidiIn(api, clientName, queueSizeLimit);
+        if (port->getCurrentApi() == RtMidi::UNIX_JACK) {
+            delete port;
+            return JackMidiInput::create(clientName, queueSizeLimit);
+        }
+        return port;
+#else
         return new RtMidiIn(api, clientName, queueSizeLimit);
+#endif
     });
 }
 
@@ -59,7 +76,19 @@ RtMidiOut* MidiPortFactory::createOut(const std::string& clientName)
     return create<RtMidiOut>([&](RtMidi::Api api) {
         if (outMaker())
             return outMaker()(api, clientName);
+#ifdef MELVARION_HAVE_JACK
+        // On JACK, outputs are our own (see JackMidiOutput).
+        if (api == RtMidi::UNIX_JACK)
+            return JackMidiOutput::create(clientName);
+        auto* port = new RtMidiOut(api, clientName);
+        if (port->getCurrentApi() == RtMidi::UNIX_JACK) {
+            delete port;
+            return JackMidiOutput::create(clientName);
+        }
+        return port;
+#else
         return new RtMidiOut(api, clientName);
+#endif
     });
 }
 

@@ -8,6 +8,7 @@
 #include "headers/headercontroller.h"
 #include "library/settingsstore.h"
 #include "midi/connecter.h"
+#include "midi/midinumbers.h"
 #include "records/tonickeydata.h"
 #include "window/websettings.h"
 
@@ -74,7 +75,7 @@ MainWnd::MainWnd()
     connecter::setPtr(this);
     qRegisterMetaType<QList<int>>("IntList");
 
-    for (int i = 0; i < 128; ++i)
+    for (int i = 0; i < midi::noteCount; ++i)
         noteState.append(0);
 
     connect(this, SIGNAL(signalKey(QList<int>)), this, SLOT(pushKeySlot(QList<int>)));
@@ -155,7 +156,29 @@ MainWnd::MainWnd()
     scanMIDIPorts();
 }
 
-MainWnd::~MainWnd() = default;
+MainWnd::~MainWnd()
+{
+    closeAllMidiPorts();
+    // Nothing may reopen a port while the lists go.
+    disconnect(centerScreen->midiInList, nullptr, this, nullptr);
+    disconnect(centerScreen->midiOutList, nullptr, this, nullptr);
+    // The scenes and the centre screen have no parent: they go here, while
+    // the controllers and items that they point at are still alive.
+    delete centerScreen;
+    centerScreen = nullptr;
+    // Items in no scene (the hidden first-degree key) are nobody's either.
+    QList<QGraphicsItem*> unplaced;
+    for (QGraphicsItem* item : qAsConst(tonicItems))
+        if (!item->scene())
+            unplaced.append(item);
+    QList<QGraphicsScene*> scenes;
+    for (QGraphicsView* view : {ui.outKeyboardGraphicsView, ui.inKeyboardGraphicsView, ui.backgroundGraphicsView,
+                                ui.centerGraphicsView})
+        if (view->scene() && !scenes.contains(view->scene()))
+            scenes.append(view->scene());
+    qDeleteAll(scenes);
+    qDeleteAll(unplaced);
+}
 
 void MainWnd::closeEvent(QCloseEvent* event)
 {

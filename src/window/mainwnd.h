@@ -3,6 +3,7 @@
 #include "engine/floatingbutton.h"
 #include "engine/tonickeyitem.h"
 #include "library/databaselibrary.h"
+#include "midi/soundingnotes.h"
 #include "ui_melvarion.h"
 
 #include <QDialog>
@@ -48,6 +49,12 @@ public:
     void sendMidiOut(const QList<int>* message);
     bool checkActiveMidiOut() const;
     void scanMIDIPorts();
+    // Closes a row's port; an output first ends the notes it still sounds.
+    void closeInEntry(RtMidiIn*& entry, bool cancelCallback = true);
+    void closeOutEntry(RtMidiOut*& entry);
+    // Before the process ends: stops every input callback, then closes
+    // every port and its client.
+    void closeAllMidiPorts();
 
     // Power switch.
     void setPower(bool on);
@@ -106,6 +113,8 @@ public:
     QList<RtMidiIn*> midiIns;
     QList<RtMidiOut*> midiOuts;
     bool anyMidiOutOpen = false;
+    // What each open output still sounds, for the note-offs when it closes.
+    QHash<const RtMidiOut*, SoundingNotes> soundingNotes;
     // Sees every outgoing message before the ports do; lets tests listen.
     std::function<void(const QList<int>&)> midiOutSpy;
     QList<QGraphicsItem*> inKeyItems;
@@ -121,6 +130,8 @@ public:
     Ui_MelvarionClass ui;
 
 private:
+    void endSoundingNotes(RtMidiOut* port);
+
     QHash<QPair<qint64, quint64>, QPixmap> shinedCells;
 
 signals:

@@ -7,6 +7,7 @@
 #include "engine/roaddrawing.h"
 #include "library/settingsstore.h"
 #include "midi/connecter.h"
+#include "midi/midimessagesplitter.h"
 #include "midi/midinumbers.h"
 #include "midi/midiportfactory.h"
 
@@ -17,12 +18,16 @@
 
 void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void*)
 {
-    // Receive thread: copy the bytes and hand them over, nothing more.
-    QList<int> list;
-    list.reserve(int(message->size()));
-    for (unsigned char byte : *message)
-        list.append(byte);
-    emit signalKey(list);
+    // Receive thread: cut the delivery into whole messages and hand each one
+    // over, in order; nothing more.
+    MidiMessageSplitter splitter(*message);
+    while (splitter.next()) {
+        QList<int> list;
+        list.reserve(int(splitter.message().size()));
+        for (unsigned char byte : splitter.message())
+            list.append(byte);
+        emit signalKey(list);
+    }
 }
 
 void MainWnd::pushKeySlot(QList<int> message)
@@ -63,10 +68,10 @@ void MainWnd::pushKeySlot(QList<int> message)
 
 void MainWnd::midiThru(QList<int> message)
 {
-    if (message.size() != 3)
+    if (message.size() != midi::roadMessageLength)
         return;
     // Channel-1 notes reach the output only as the notes of the input keys.
-    if ((message[0] | 0x10) == 0x90)
+    if (midi::isChannelOneNote(message[0]))
         return;
     const QList<int> out{message[0], message[1], message[2]};
     sendMidiOut(&out);
@@ -76,18 +81,78 @@ void MainWnd::sendMidiOut(const QList<int>* message)
 {
     if (midiOutSpy)
         midiOutSpy(*message);
-    const std::vector<unsigned char> bytes{static_cast<unsigned char>(message->at(0) & 0xFF),
-                                           static_cast<unsigned char>(message->at(1) & 0xFF),
-                                           static_cast<unsigned char>(message->at(2) & 0xFF)};
+    const SoundingNotes::Message bytes{static_cast<unsigned char>(message->at(0) & 0xFF),
+                                       static_cast<unsigned char>(message->at(1) & 0xFF),
+                                       static_cast<unsigned char>(message->at(2) & 0xFF)};
     for (RtMidiOut* port : qAsConst(midiOuts)) {
         if (!port)
             continue;
         try {
-            port->sendMessage(&bytes);
+            port->sendMessage(bytes.data(), bytes.size());
+            soundingNotes[port].sent(bytes);
         } catch (const RtMidiError&) {
             // A port that vanished under us; the next scan drops it.
         }
     }
+}
+
+void MainWnd::endSoundingNotes(RtMidiOut* port)
+{
+    const auto found = soundingNotes.find(port);
+    if (found == soundingNotes.end())
+        return;
+    for (const SoundingNotes::Message& off : found->noteOffs()) {
+        try {
+            port->sendMessage(off.data(), off.size());
+        } catch (const RtMidiError&) {
+            break; // the port is gone, and its notes with it
+        }
+    }
+    soundingNotes.erase(found);
+}
+
+void MainWnd::closeAllMidiPorts()
+{
+    // No input may call back into a window that is going away: first stop
+    // every callback, then close the ports and their clients. A MIDI server
+    // waits for a client that vanishes without closing, and stalls everyone.
+    for (RtMidiIn* port : qAsConst(midiIns))
+        if (port)
+            port->cancelCallback();
+    for (RtMidiIn*& entry : midiIns)
+        closeInEntry(entry, false);
+    for (RtMidiOut*& entry : midiOuts)
+        closeOutEntry(entry);
+    anyMidiOutOpen = false;
+}
+
+void MainWnd::closeInEntry(RtMidiIn*& entry, bool cancelCallback)
+{
+    if (entry) {
+        try {
+            if (cancelCallback)
+                entry->cancelCallback();
+            entry->closePort();
+        } catch (const RtMidiError& error) {
+            error.printMessage();
+        }
+        delete entry;
+    }
+    entry = nullptr;
+}
+
+void MainWnd::closeOutEntry(RtMidiOut*& entry)
+{
+    if (entry) {
+        endSoundingNotes(entry);
+        try {
+            entry->closePort();
+        } catch (const RtMidiError& error) {
+            error.printMessage();
+        }
+        delete entry;
+    }
+    entry = nullptr;
 }
 
 bool MainWnd::checkActiveMidiOut() const
@@ -127,19 +192,19 @@ void showPortError(MainWnd& window, const RtMidiError& error)
     alert->show();
 }
 
-// Closes and forgets the port of a deselected row.
+// The number under which the MIDI service lists the port named by a row.
+// Rows keep the numbers of the scan, but ports come and go: the number may
+// since belong to another port, even to one of the program's own.
 template<class Port>
-void closeEntry(Port*& entry)
+unsigned int portNumberOf(Port& port, int row, const QString& name)
 {
-    if (entry) {
-        try {
-            entry->closePort();
-        } catch (const RtMidiError& error) {
-            error.printMessage();
-        }
-        delete entry;
-    }
-    entry = nullptr;
+    const unsigned int count = port.getPortCount();
+    if (unsigned(row) < count && fromUtf8(port.getPortName(unsigned(row))) == name)
+        return unsigned(row);
+    for (unsigned int number = 0; number < count; ++number)
+        if (fromUtf8(port.getPortName(number)) == name)
+            return number;
+    throw RtMidiError("the port \"" + name.toStdString() + "\" is no longer there", RtMidiError::INVALID_DEVICE);
 }
 
 // Brings the input row to the state its selection asks for.
@@ -158,7 +223,7 @@ void syncInRow(MainWnd& window, int row, const QListWidgetItem* item)
             if (name == virtualInName)
                 port->openVirtualPort(virtualInName.toStdString());
             else
-                port->openPort(unsigned(row), inPortName);
+                port->openPort(portNumberOf(*port, row, name), inPortName);
             port->setCallback(&connecter::mycallback, nullptr);
             port->ignoreTypes(false, false, false);
             entry = port;
@@ -170,7 +235,7 @@ void syncInRow(MainWnd& window, int row, const QListWidgetItem* item)
         SettingsStore::setMidiInPortSelected(name, true);
         return;
     }
-    closeEntry(entry);
+    window.closeInEntry(entry);
     SettingsStore::setMidiInPortSelected(name, false);
 }
 
@@ -190,8 +255,9 @@ void syncOutRow(MainWnd& window, int row, const QListWidgetItem* item)
             if (name == virtualOutName)
                 port->openVirtualPort(virtualOutName.toStdString());
             else
-                port->openPort(unsigned(row), outPortName);
+                port->openPort(portNumberOf(*port, row, name), outPortName);
             entry = port;
+            window.soundingNotes.remove(port);
         } catch (const RtMidiError& error) {
             delete port;
             entry = nullptr;
@@ -201,7 +267,7 @@ void syncOutRow(MainWnd& window, int row, const QListWidgetItem* item)
         SettingsStore::setMidiOutPortSelected(name, true);
         return;
     }
-    closeEntry(entry);
+    window.closeOutEntry(entry);
     window.anyMidiOutOpen = window.checkActiveMidiOut();
     SettingsStore::setMidiOutPortSelected(name, false);
 }
@@ -244,7 +310,8 @@ void MainWnd::scanMIDIPorts()
         error.printMessage();
         return;
     }
-    qDeleteAll(midiIns);
+    for (RtMidiIn*& entry : midiIns)
+        closeInEntry(entry);
     midiIns.clear();
     const QStringList inNames = readPortNames(*inProbe);
     for (const QString& name : inNames) {
@@ -260,7 +327,8 @@ void MainWnd::scanMIDIPorts()
         error.printMessage();
         return;
     }
-    qDeleteAll(midiOuts);
+    for (RtMidiOut*& entry : midiOuts)
+        closeOutEntry(entry);
     midiOuts.clear();
     const QStringList outNames = readPortNames(*outProbe);
     for (const QString& name : outNames) {

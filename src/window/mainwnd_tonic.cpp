@@ -37,8 +37,8 @@ void MainWnd::createSceneTonic()
     QPixmap background(QStringLiteral(":/Resources/Background/GlareDisplaySilkscreen.png"));
     background.setMask(background.mask());
 
-    auto* movie = new QMovie(QStringLiteral(":/Resources/Background/smoke.gif"));
     auto* smoke = new QLabel(this);
+    auto* movie = new QMovie(QStringLiteral(":/Resources/Background/smoke.gif"), QByteArray(), smoke);
     smoke->move(-14, 146);
     smoke->setMovie(movie);
     movie->setSpeed(25);

@@ -277,9 +277,22 @@ int JackTestClient::processCallback(jack_nframes_t frames, void* self)
     return static_cast<JackTestClient*>(self)->process(frames);
 }
 
+void JackTestClient::resetCycleWatch()
+{
+    // Counted from now: a server that runs no cycle at all stalls as well.
+    lastCycle = client ? jack_get_time() : 0;
+    longestGap = 0;
+    cycles = 0;
+}
+
 int JackTestClient::process(jack_nframes_t frames)
 {
     const jack_nframes_t cycleStart = jack_last_frame_time(client);
+    const jack_time_t now = jack_get_time();
+    const jack_time_t previous = lastCycle.exchange(now);
+    if (previous != 0 && now - previous > longestGap.load())
+        longestGap = now - previous;
+    ++cycles;
 
     if (inPort) {
         void* in = jack_port_get_buffer(inPort, frames);

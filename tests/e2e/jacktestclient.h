@@ -81,6 +81,12 @@ public:
     size_t maxMessageSize() const { return maxEventSize.load(); }
     jack_nframes_t frameTime() const;
 
+    // The client's own cycles, to see whether the server keeps running them:
+    // how many there were and the longest wait between two, since the reset.
+    void resetCycleWatch();
+    uint64_t cyclesWatched() const { return cycles.load(); }
+    uint64_t longestCycleGapUs() const { return longestGap.load(); }
+
 private:
     static int processCallback(jack_nframes_t frames, void* self);
     int process(jack_nframes_t frames);
@@ -99,6 +105,9 @@ private:
     std::atomic<uint64_t> arrivalOverflows{0};
     std::atomic<uint64_t> unsendable{0};
     std::atomic<size_t> maxEventSize{0};
+    std::atomic<uint64_t> cycles{0};
+    std::atomic<uint64_t> longestGap{0};
+    std::atomic<jack_time_t> lastCycle{0};
     std::vector<Event> events;
     std::vector<jack_nframes_t> sent;
     std::string errorText;

@@ -5,6 +5,8 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <csignal>
+
 namespace {
 
 // Song position pointers with the top bit of the position set mark the end
@@ -65,7 +67,15 @@ bool MelvarionRun::launch(QString* why, bool withInput)
         ownLog->open();
         logFile = ownLog->fileName();
     }
-    process->setStandardOutputFile(logFile, QIODevice::Append);
+    if (outputUnread) {
+        // A reader that never reads: the pipe fills and stays full.
+        deafReader = std::make_unique<QProcess>();
+        process->setStandardOutputProcess(deafReader.get());
+        deafReader->setStandardOutputFile(QProcess::nullDevice());
+        deafReader->start(QStringLiteral("sleep"), {QStringLiteral("3600")});
+    } else {
+        process->setStandardOutputFile(logFile, QIODevice::Append);
+    }
     if (!workingDirectory.isEmpty())
         process->setWorkingDirectory(workingDirectory);
     process->start(program.isEmpty() ? QString::fromLatin1(binary()) : program, QStringList());
@@ -138,7 +148,33 @@ void MelvarionRun::stop()
         }
         process.reset();
     }
+    if (deafReader) {
+        deafReader->kill();
+        deafReader->waitForFinished(5000);
+        deafReader.reset();
+    }
     midi.reset();
+}
+
+void MelvarionRun::signal(int number)
+{
+    if (isRunning())
+        ::kill(pid_t(process->processId()), number);
+}
+
+bool MelvarionRun::waitForExit(int timeoutMs)
+{
+    return !process || process->state() == QProcess::NotRunning || process->waitForFinished(timeoutMs);
+}
+
+int MelvarionRun::exitCode() const
+{
+    return process ? process->exitCode() : -1;
+}
+
+bool MelvarionRun::exitedNormally() const
+{
+    return process && process->state() == QProcess::NotRunning && process->exitStatus() == QProcess::NormalExit;
 }
 
 std::vector<MelvarionRun::Bytes> MelvarionRun::exchange(const std::vector<Bytes>& messages, int timeoutMs)

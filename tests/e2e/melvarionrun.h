@@ -28,6 +28,14 @@ public:
     // Only makes the test client (with an input port or without) and starts
     // the program, connecting nothing.
     bool launch(QString* why, bool withInput);
+    // What the program writes goes into a pipe that nobody reads, from the
+    // next start on, as when its terminal or a log reader hangs.
+    void setOutputUnread(bool unread) { outputUnread = unread; }
+    // Sends the program a signal; waits for it to end (false on timeout).
+    void signal(int number);
+    bool waitForExit(int timeoutMs);
+    int exitCode() const;
+    bool exitedNormally() const;
     void stop();
     bool isRunning() const;
     // The last part of what the program wrote to stdout and stderr.
@@ -52,6 +60,8 @@ public:
 private:
     std::unique_ptr<JackTestClient> midi;
     std::unique_ptr<QProcess> process;
+    std::unique_ptr<QProcess> deafReader;
+    bool outputUnread = false;
     QString program;
     QString workingDirectory;
     QString logFile;

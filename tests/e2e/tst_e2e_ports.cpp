@@ -1,9 +1,21 @@
 // Which ports the real program opens on its own, seen from the MIDI server:
 // by default only its own two ports, and those only beside a system output.
+// And which port a row opens once ports have come and gone, with the window
+// in this process over the real MIDI library, as rows can only be clicked here.
 // Runs under scripts/with-midi-server (a private JACK server).
+#include "e2ehelpers.h"
 #include "melvarionrun.h"
 
+#include "centre/centerscreen.h"
+#include "dialogs/alertwidget.h"
+#include "library/settingsstore.h"
+#include "window/mainwnd.h"
+
+#include <QLabel>
+#include <QListWidget>
 #include <QtTest>
+
+#include <memory>
 
 #include <algorithm>
 
@@ -78,7 +90,73 @@ private slots:
         QVERIFY(ports.contains(names(client.connections(client.inPortName())).first()));
         run.stop();
     }
+
+    void rowOpensThePortItNames_data()
+    {
+        QTest::addColumn<bool>("keyboardRow");
+        QTest::newRow("the second client's row") << false;
+        QTest::newRow("the unplugged keyboard's row") << true;
+    }
+
+    void rowOpensThePortItNames()
+    {
+        QFETCH(bool, keyboardRow);
+        // A keyboard and a second client are there when the window starts.
+        auto keyboard = std::make_unique<JackTestClient>("melvarion-keyboard", false);
+        JackTestClient second("melvarion-second");
+        QVERIFY2(keyboard->isOpen() && second.isOpen(), second.error().c_str());
+        const QString keyboardName = QString::fromStdString(keyboard->outPortName());
+        const QString secondName = QString::fromStdString(second.outPortName());
+        SettingsStore::setMidiInPortSelected(keyboardName, false);
+        SettingsStore::setMidiInPortSelected(secondName, false);
+
+        std::unique_ptr<MainWnd> window(new MainWnd());
+        const std::string ownOut = second.waitForPort("Melvarion MIDI Out", JackPortIsOutput, 10000);
+        QVERIFY(!ownOut.empty());
+        QVERIFY(second.connectInFrom(ownOut));
+        QListWidget* inList = window->centerScreen->midiInList;
+        const QList<QListWidgetItem*> keyboardRows = inList->findItems(keyboardName, Qt::MatchExactly);
+        const QList<QListWidgetItem*> secondRows = inList->findItems(secondName, Qt::MatchExactly);
+        QCOMPARE(keyboardRows.size(), 1);
+        QCOMPARE(secondRows.size(), 1);
+
+        // The keyboard is unplugged: every later port moves up a number, and
+        // the window's own output has come in at the end since the scan.
+        keyboard.reset();
+        QTRY_VERIFY(second.findPort("out", JackPortIsOutput) == second.outPortName()
+                    && !QStringList(names(second.ports(JackPortIsOutput))).contains(keyboardName));
+        QListWidgetItem* row = keyboardRow ? keyboardRows.first() : secondRows.first();
+        row->setSelected(true);
+        QTest::qWait(300);
+
+        // The window's own output feeds nothing but our listener.
+        QCOMPARE(names(second.connections(ownOut)), QStringList{QString::fromStdString(second.inPortName())});
+        const int rowIndex = inList->row(row);
+        if (keyboardRow) {
+            // Gone is gone: the row stays closed and says so, at each try.
+            QVERIFY(!window->midiIns[rowIndex]);
+            const QList<AlertWidget*> alerts = window->findChildren<AlertWidget*>();
+            QVERIFY(!alerts.isEmpty());
+            bool named = false;
+            for (const QLabel* label : alerts.first()->findChildren<QLabel*>())
+                named = named || label->text().contains(keyboardName);
+            QVERIFY(named);
+        } else {
+            QVERIFY(window->midiIns[rowIndex]);
+            QCOMPARE(names(second.connections(second.outPortName())).size(), 1);
+            // What the second client plays comes through once, and only once.
+            second.clearReceived();
+            second.send({0xB5, 0x0A, 0x0B});
+            QTest::qWait(500);
+            std::vector<e2e::Bytes> arrived;
+            for (const JackTestClient::Event& event : second.poll())
+                arrived.push_back(event.bytes);
+            E2E_COMPARE(arrived, (e2e::Messages{{0xB5, 0x0A, 0x0B}}));
+        }
+        row->setSelected(false);
+        window.reset();
+    }
 };
 
-QTEST_GUILESS_MAIN(TestE2ePorts)
+QTEST_MAIN(TestE2ePorts)
 #include "tst_e2e_ports.moc"

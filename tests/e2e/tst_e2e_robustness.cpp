@@ -15,6 +15,8 @@
 
 using namespace e2e;
 
+Q_DECLARE_METATYPE(Messages)
+
 class TestE2eRobustness : public QObject
 {
     Q_OBJECT
@@ -176,6 +178,53 @@ private slots:
         QCOMPARE(midi.unsendableCount(), uint64_t(0));
         E2E_COMPARE(run.exchange({noteOn(70, 50), noteOff(70), {0xB0, 7, 7}}),
                     (Messages{{0x90, 70, 50}, {0x80, 70, 0}, {0xB0, 7, 7}}));
+    }
+
+    void malformedInputStopsNothing_data()
+    {
+        QTest::addColumn<Messages>("sent");
+        QTest::addColumn<Messages>("expected");
+        QTest::addColumn<bool>("burst");
+        const Messages unfinishedSysEx{{0x91, 0x3C, 0x64}, {0xF0, 0x7E, 0x01}, {0x81, 0x3C, 0x40}, {0xB1, 0x07, 0x07},
+                                       noteOn(64, 100), noteOff(64), {0xF7}};
+        const Messages loneSysExStart{{0x91, 0x3C, 0x64}, {0xF0}, {0x81, 0x3C, 0x40}, {0xB1, 0x07, 0x07}, {0xF7}};
+        // No end ever comes: nothing may wait for one.
+        const Messages neverEnded{{0x91, 0x3C, 0x64}, {0xF0}, {0x81, 0x3C, 0x40}, {0xB1, 0x07, 0x07}};
+        const Messages afterTheRoad{{0x91, 0x3C, 0x64}, {0x81, 0x3C, 0x40}, {0xB1, 0x07, 0x07}};
+        Messages playedAfter = afterTheRoad;
+        playedAfter.insert(playedAfter.end(), {{0x90, 64, 100}, {0x80, 64, 0}});
+        for (bool burst : {false, true}) {
+            const char* how = burst ? ", one cycle" : ", a cycle each";
+            QTest::addRow("unfinished SysEx%s", how) << unfinishedSysEx << playedAfter << burst;
+            QTest::addRow("lone SysEx start%s", how) << loneSysExStart << afterTheRoad << burst;
+            QTest::addRow("SysEx never ended%s", how) << neverEnded << afterTheRoad << burst;
+            QTest::addRow("no status byte%s", how) << Messages{{0x3C, 0x40, 0x12}, {0xB2, 1, 2}} << Messages{{0xB2, 1, 2}}
+                                                   << burst;
+            QTest::addRow("status byte as velocity%s", how)
+                << Messages{{0x90, 0x3C, 0xC8}, {0xB2, 1, 2}} << Messages{{0xB2, 1, 2}} << burst;
+            QTest::addRow("status bytes as data%s", how)
+                << Messages{{0xB1, 0x87, 0xF0}, {0xF7}, {0xB2, 1, 2}} << Messages{{0xB2, 1, 2}} << burst;
+            QTest::addRow("clock inside a note%s", how)
+                << Messages{{0x90, 0xF8, 0x3C, 0x64}, {0x80, 0x3C, 0x40}} << Messages{{0x90, 0x3C, 0x64}, {0x80, 0x3C, 0}}
+                << burst;
+        }
+    }
+
+    void malformedInputStopsNothing()
+    {
+        QFETCH(Messages, sent);
+        QFETCH(Messages, expected);
+        QFETCH(bool, burst);
+        JackTestClient& midi = run.client();
+        midi.clearReceived();
+        // Some 750 cycles a second: at half that rate no cycle carries two.
+        midi.setRate(burst ? 0 : 350);
+        for (const Bytes& m : sent)
+            midi.send(m);
+        const bool allSent = midi.waitAllSent(10000);
+        midi.setRate(0);
+        QVERIFY(allSent);
+        E2E_COMPARE(run.collect(), expected);
     }
 
     // Last: random bytes may switch the power and pick headers.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <RtMidi.h>
+
+#include <jack/jack.h>
+
+#include <string>
+#include <vector>
+
+// A MIDI input over JACK, in place of RtMidi's own. RtMidi 5's JACK input
+// appends every event that follows a SysEx start without an end to that
+// SysEx and delivers nothing until some event ends in F7: one lone F0 from a
+// faulty device makes the input deaf. This one delivers every JACK event as
+// it came, each on its own; cutting it into whole messages is the
+// receiver's job. Everything else behaves as RtMidi's JACK input does:
+// one JACK client per object, the same port names, the same errors.
+class JackMidiInput : public MidiInApi
+{
+public:
+    JackMidiInput(const std::string& clientName, unsigned int queueSizeLimit);
+    ~JackMidiInput() override;
+
+    RtMidi::Api getCurrentApi() override { return RtMidi::UNIX_JACK; }
+    void openPort(unsigned int portNumber, const std::string& portName) override;
+    void openVirtualPort(const std::string& portName) override;
+    void closePort() override;
+    void setClientName(const std::string& clientName) override;
+    void setPortName(const std::string& portName) override;
+    unsigned int getPortCount() override;
+    std::string getPortName(unsigned int portNumber) override;
+
+    // An RtMidiIn that uses one of these; the same client name and queue
+    // size as RtMidiIn's constructor takes.
+    static RtMidiIn* create(const std::string& clientName, unsigned int queueSizeLimit);
+
+protected:
+    void initialize(const std::string& clientName) override;
+
+private:
+    static int process(jack_nframes_t frames, void* self);
+    void connect();
+    void registerPort(const std::string& portName);
+    std::vector<std::string> sources();
+
+    std::string clientName;
+    jack_client_t* client = nullptr;
+    jack_port_t* port = nullptr;
+    jack_time_t lastTime = 0; // written on the JACK thread only
+};

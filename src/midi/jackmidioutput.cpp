@@ -1,0 +1,213 @@
+#include "midi/jackmidioutput.h"
+
+#include <jack/midiport.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// As for the inputs: an RtMidiOut moved from carries no API and can be given ours.
+class OutputWithApi : public RtMidiOut
+{
+public:
+    OutputWithApi(RtMidiOut&& shell, MidiApi* api) : RtMidiOut(std::move(shell))
+    {
+        delete rtapi_;
+        rtapi_ = api;
+    }
+};
+
+constexpr size_t queueBytes = 64 * 1024;
+
+} // namespace
+
+RtMidiOut* JackMidiOutput::create(const std::string& clientName)
+{
+    static RtMidiOut shell(RtMidi::UNIX_JACK, clientName);
+    auto* api = new JackMidiOutput(clientName);
+    try {
+        return new OutputWithApi(std::move(shell), api);
+    } catch (...) {
+        delete api;
+        throw;
+    }
+}
+
+JackMidiOutput::JackMidiOutput(const std::string& name)
+{
+    initialize(name);
+}
+
+JackMidiOutput::~JackMidiOutput()
+{
+    closePort();
+    if (client)
+        jack_client_close(client);
+    if (queue)
+        jack_ringbuffer_free(queue);
+}
+
+void JackMidiOutput::initialize(const std::string& name)
+{
+    clientName = name;
+    queue = jack_ringbuffer_create(queueBytes);
+    connect();
+}
+
+void JackMidiOutput::connect()
+{
+    if (client)
+        return;
+    client = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
+    if (!client) {
+        errorString_ = "JackMidiOutput::initialize: JACK server not running?";
+        error(RtMidiError::WARNING, errorString_);
+        return;
+    }
+    jack_set_process_callback(client, &JackMidiOutput::process, this);
+}
+
+void JackMidiOutput::registerPort(const std::string& portName)
+{
+    connect();
+    if (!client) {
+        errorString_ = "JackMidiOutput: no JACK client";
+        error(RtMidiError::DRIVER_ERROR, errorString_);
+        return;
+    }
+    if (!port) {
+        port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        if (!port) {
+            errorString_ = "JackMidiOutput::openPort: JACK error creating port";
+            error(RtMidiError::DRIVER_ERROR, errorString_);
+            return;
+        }
+    }
+    jack_activate(client);
+}
+
+void JackMidiOutput::openPort(unsigned int portNumber, const std::string& portName)
+{
+    const std::string destination = getPortName(portNumber);
+    if (destination.empty()) {
+        errorString_ = "JackMidiOutput::openPort: the 'portNumber' argument (" + std::to_string(portNumber)
+                       + ") is invalid.";
+        error(RtMidiError::INVALID_PARAMETER, errorString_);
+        return;
+    }
+    registerPort(portName);
+    if (jack_connect(client, jack_port_name(port), destination.c_str()) != 0) {
+        errorString_ = "JackMidiOutput::openPort: JACK error connecting to " + destination;
+        error(RtMidiError::DRIVER_ERROR, errorString_);
+        return;
+    }
+    connected_ = true;
+}
+
+void JackMidiOutput::openVirtualPort(const std::string& portName)
+{
+    registerPort(portName);
+}
+
+void JackMidiOutput::drain()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (jack_ringbuffer_read_space(queue) > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void JackMidiOutput::closePort()
+{
+    if (client && port) {
+        drain();
+        // No cycle runs while the port goes.
+        jack_deactivate(client);
+        jack_port_unregister(client, port);
+        port = nullptr;
+        jack_ringbuffer_reset(queue);
+    }
+    connected_ = false;
+}
+
+void JackMidiOutput::setClientName(const std::string&)
+{
+    errorString_ = "JackMidiOutput::setClientName: this function is not implemented for the UNIX_JACK API!";
+    error(RtMidiError::WARNING, errorString_);
+}
+
+void JackMidiOutput::setPortName(const std::string& portName)
+{
+    if (port)
+        jack_port_rename(client, port, portName.c_str());
+}
+
+unsigned int JackMidiOutput::getPortCount()
+{
+    unsigned int count = 0;
+    connect();
+    if (!client)
+        return 0;
+    const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
+    for (const char** p = ports; p && *p; ++p)
+        ++count;
+    jack_free(ports);
+    return count;
+}
+
+std::string JackMidiOutput::getPortName(unsigned int portNumber)
+{
+    std::string name;
+    connect();
+    if (!client)
+        return name;
+    const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
+    unsigned int i = 0;
+    for (const char** p = ports; p && *p; ++p, ++i)
+        if (i == portNumber)
+            name = *p;
+    jack_free(ports);
+    if (name.empty()) {
+        errorString_ = "JackMidiOutput::getPortName: the 'portNumber' argument (" + std::to_string(portNumber)
+                       + ") is invalid.";
+        error(RtMidiError::WARNING, errorString_);
+    }
+    return name;
+}
+
+void JackMidiOutput::sendMessage(const unsigned char* message, size_t size)
+{
+    if (!port || size == 0)
+        return;
+    const uint32_t length = uint32_t(size);
+    if (jack_ringbuffer_write_space(queue) < sizeof length + size) {
+        errorString_ = "JackMidiOutput::sendMessage: the output queue is full";
+        error(RtMidiError::WARNING, errorString_);
+        return;
+    }
+    jack_ringbuffer_write(queue, reinterpret_cast<const char*>(&length), sizeof length);
+    jack_ringbuffer_write(queue, reinterpret_cast<const char*>(message), size);
+}
+
+int JackMidiOutput::process(jack_nframes_t frames, void* self)
+{
+    auto* output = static_cast<JackMidiOutput*>(self);
+    jack_port_t* port = output->port.load();
+    if (!port)
+        return 0;
+    void* buffer = jack_port_get_buffer(port, frames);
+    jack_midi_clear_buffer(buffer);
+    jack_ringbuffer_t* queue = output->queue;
+    uint32_t length = 0;
+    while (jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&length), sizeof length) == sizeof length
+           && jack_ringbuffer_read_space(queue) >= sizeof length + length) {
+        jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, length);
+        if (!data)
+            break; // full for this cycle: the rest leaves with the next
+        jack_ringbuffer_read_advance(queue, sizeof length);
+        jack_ringbuffer_read(queue, reinterpret_cast<char*>(data), length);
+    }
+    return 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <RtMidi.h>
+
+#include <jack/jack.h>
+#include <jack/ringbuffer.h>
+
+#include <atomic>
+#include <string>
+
+// A MIDI output over JACK, in place of RtMidi's own. RtMidi 5's JACK output
+// unregisters its port while its client is still running cycles; now and
+// then the server then waits seconds for a cycle that never ends, and every
+// other client stands still. This one lets what was sent leave, stops the
+// client's cycles, and only then takes the port and the client away.
+// Everything else behaves as RtMidi's JACK output does.
+class JackMidiOutput : public MidiOutApi
+{
+public:
+    explicit JackMidiOutput(const std::string& clientName);
+    ~JackMidiOutput() override;
+
+    RtMidi::Api getCurrentApi() override { return RtMidi::UNIX_JACK; }
+    void openPort(unsigned int portNumber, const std::string& portName) override;
+    void openVirtualPort(const std::string& portName) override;
+    void closePort() override;
+    void setClientName(const std::string& clientName) override;
+    void setPortName(const std::string& portName) override;
+    unsigned int getPortCount() override;
+    std::string getPortName(unsigned int portNumber) override;
+    void sendMessage(const unsigned char* message, size_t size) override;
+
+    // An RtMidiOut that uses one of these.
+    static RtMidiOut* create(const std::string& clientName);
+
+protected:
+    void initialize(const std::string& clientName) override;
+
+private:
+    static int process(jack_nframes_t frames, void* self);
+    void connect();
+    void registerPort(const std::string& portName);
+    // Waits a little for what was sent to leave; at close.
+    void drain();
+
+    std::string clientName;
+    jack_client_t* client = nullptr;
+    std::atomic<jack_port_t*> port{nullptr};
+    jack_ringbuffer_t* queue = nullptr;
+};

@@ -1,0 +1,103 @@
+// The real program's life beside others: quitting closes its MIDI clients
+// without stalling the server and ends every note it still sounds, and a
+// debug stream that nobody reads never stops the road.
+// Runs under scripts/with-midi-server (a private JACK server).
+#include "e2ehelpers.h"
+#include "melvarionrun.h"
+
+#include <QtTest>
+
+#include <csignal>
+
+using namespace e2e;
+
+Q_DECLARE_METATYPE(Messages)
+
+class TestE2eLifecycle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void quittingEndsNotesAndStallsNoOne_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    void quittingEndsNotesAndStallsNoOne()
+    {
+        QFETCH(int, signalNumber);
+        MelvarionRun run;
+        QString why;
+        QVERIFY2(run.start(&why), qPrintable(why));
+        JackTestClient& midi = run.client();
+        // A key held on channel 1 and a note passed through on channel 3,
+        // both sounding when the program goes; one more ended already.
+        E2E_COMPARE(run.exchange({noteOn(60, 100), noteOn(62, 90, 3), noteOn(64, 80), noteOff(64)}),
+                    (Messages{{0x90, 60, 100}, {0x92, 62, 90}, {0x90, 64, 80}, {0x80, 64, 0}}));
+
+        midi.clearReceived();
+        midi.resetCycleWatch();
+        QElapsedTimer clock;
+        clock.start();
+        run.signal(signalNumber);
+        QVERIFY2(run.waitForExit(20000), "the program did not end");
+        const qint64 quitMs = clock.elapsed();
+        // Our client keeps its cycles all along: a server left waiting for
+        // a client that vanished without closing stops every client for
+        // seconds. A cycle is 1.3 ms; 400 of them show that the quit is
+        // over, and a wait of a second between two allows a lot for a busy
+        // machine.
+        QVERIFY2(QTest::qWaitFor([&] { return midi.cyclesWatched() >= 400; }, 20000), "the server stopped running cycles");
+        midi.poll();
+        const double gapMs = midi.longestCycleGapUs() / 1000.0;
+        qInfo("quit took %lld ms; longest wait between two cycles of another client: %.1f ms, %llu cycles",
+              quitMs, gapMs, static_cast<unsigned long long>(midi.cyclesWatched()));
+        QVERIFY2(gapMs < 1000, qPrintable(QStringLiteral("the server stalled for %1 ms").arg(gapMs)));
+        QVERIFY(run.exitedNormally());
+        QCOMPARE(run.exitCode(), 0);
+
+        Messages ends;
+        for (const JackTestClient::Event& event : midi.received())
+            ends.push_back(event.bytes);
+        E2E_COMPARE(ends, (Messages{{0x80, 60, 0}, {0x82, 62, 0}}));
+    }
+
+    void unreadDebugStreamStopsNoRoad()
+    {
+        MelvarionRun run;
+        run.setOutputUnread(true);
+        QString why;
+        QVERIFY2(run.start(&why), qPrintable(why));
+        // Every key writes a line or more; a pipe holds 64 KiB, some 800
+        // note pairs' worth. Bursts of twenty pairs, power off and on.
+        for (bool power : {false, true}) {
+            if (power)
+                E2E_COMPARE(run.exchange({noteOn(49, 100), noteOff(49)}), Messages{});
+            for (int burst = 0; burst < 100; ++burst) {
+                Messages sent;
+                Messages passed;
+                for (int i = 0; i < 20; ++i) {
+                    const int note = 60 + 2 * (i % 3); // C, D, E: white keys
+                    sent.push_back(noteOn(note, 100));
+                    sent.push_back(noteOff(note));
+                    sent.push_back({0xB4, 7, static_cast<unsigned char>(i)});
+                    passed.push_back(sent.back());
+                }
+                Messages answer = run.exchange(sent, 20000);
+                const bool complete = answer.empty() || !answer.back().empty();
+                QVERIFY2(complete, qPrintable(QStringLiteral("the road stopped in burst %1 (power %2)")
+                                                  .arg(burst)
+                                                  .arg(power ? "on" : "off")));
+                answer.erase(std::remove_if(answer.begin(), answer.end(), [](const Bytes& m) { return m[0] != 0xB4; }),
+                             answer.end());
+                E2E_COMPARE(answer, passed);
+            }
+        }
+        QVERIFY(run.isRunning());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2eLifecycle)
+#include "tst_e2e_lifecycle.moc"

@@ -7,6 +7,7 @@
 #include "midi/midiportfactory.h"
 
 #include <QList>
+#include <QtGlobal>
 #include <QStringList>
 
 #include <RtMidi.h>
@@ -87,6 +88,10 @@ Donor<Port>& donor()
 
 inline void install()
 {
+    // The donors are RtMidi JACK objects: keep them from reaching a JACK
+    // server that may be running here.
+    qputenv("JACK_NO_START_SERVER", "1");
+    qputenv("JACK_DEFAULT_SERVER", "melvarion-test-no-such-server");
     MidiPortFactory::setMakers(
         [](RtMidi::Api, const std::string&, unsigned int) -> RtMidiIn* {
             return new RtMidiIn(donor<RtMidiIn>().give(new FakeInApi));

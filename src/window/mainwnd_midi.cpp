@@ -59,6 +59,8 @@ void MainWnd::pushKeySlot(QList<int> message)
         noteState[note] = 1;
         return;
     }
+    // A note-off of any channel releases the key, not only channel 1's: a
+    // controller that changed channel while a key was down cannot leave it hanging.
     if (noteState.value(note) == 1 && midi::isNoteRelease(status, velocity)) {
         key->setData(roleVelocity, 0);
         key->releaseKey(ResizableItem::pressByMidi);

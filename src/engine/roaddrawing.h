@@ -35,11 +35,20 @@ public:
     static bool postpone(Pass pass);
     // Draws whatever waits, now.
     static void flush();
+    // Draws what waits a slice at a time and stops between two slices when a
+    // MIDI message has come in, so that the message is handled first; the
+    // rest follows once the queued messages have run. Run by the timer.
+    static void drawSlices();
+    // The receive thread counts each message before it queues it; the road
+    // counts it off when it takes it.
+    static void messageQueued();
+    static void messageTaken();
+    static bool messagesWaiting();
     static bool pending();
     // A compiled-in picture, loaded once: every load asks the resource for
     // its date, which costs more than drawing the picture.
     static QPixmap loaded(const QString& path);
-
-private:
+    // The cell as the item is to show it, kept so that an unchanged picture
+    // is recognised by its key.
     static QPixmap picture(const QPixmap& sheet, const QRect& cell, Shine shine);
 };

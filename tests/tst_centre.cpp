@@ -48,7 +48,7 @@ QPoint probeOf(const QString& area)
 // scale being played.
 QString playedMask()
 {
-    return dynamic_cast<ScaleKeyController*>(mainWnd->scaleController)->scaleModifier();
+    return mainWnd->scaleKeyController()->scaleModifier();
 }
 
 QString keyOf(const QString& name)

@@ -15,8 +15,11 @@
 #include "records/headerdata.h"
 #include "window/mainwnd.h"
 
+#include "fakemidiport.h"
+
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QListWidget>
 #include <QPainter>
 #include <QtTest>
 
@@ -103,11 +106,6 @@ QStringList tableColumn(int column)
     return values;
 }
 
-bool isBlack(const QGraphicsItem* key)
-{
-    return key->data(roleName).toString() == QLatin1String("#");
-}
-
 QList<int> whiteNotes()
 {
     QList<int> notes;
@@ -123,12 +121,13 @@ class TestEngine : public QObject
 {
     Q_OBJECT
 
-    Messages sent;
+    // What left through the open output port.
+    Messages& sent = fakemidi::sentMessages();
     QList<header_data> startPresets;
 
     static PowerItem* power() { return mainWnd->powerItem; }
-    static ScaleKeyController* scales() { return static_cast<ScaleKeyController*>(mainWnd->scaleController); }
-    static TonicKeyController* tonics() { return static_cast<TonicKeyController*>(mainWnd->tonicController); }
+    static ScaleKeyController* scales() { return mainWnd->scaleKeyController(); }
+    static TonicKeyController* tonics() { return mainWnd->tonicKeyController(); }
     static ResizableItem* inKey(int note) { return mainWnd->findInNote(note); }
 
     static ResizableItem* outKey(int note)
@@ -252,24 +251,26 @@ private slots:
 
 void TestEngine::initTestCase()
 {
+    fakemidi::install();
     new MainWnd();
     mainWnd->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainWnd));
-    mainWnd->midiOutSpy = [this](const QList<int>& message) { sent.append(message); };
     mainWnd->headerController->getHeadersData(startPresets);
 }
 
 void TestEngine::init()
 {
+    // The window's own output port, open by default beside a system output.
+    QListWidget* outputs = mainWnd->centerScreen->midiOutList;
+    outputs->item(outputs->count() - 1)->setSelected(true);
+    QVERIFY(mainWnd->anyMidiOutOpen);
     sent.clear();
-    mainWnd->anyMidiOutOpen = true;
     mainWnd->dialogOpen = false;
 }
 
 void TestEngine::cleanup()
 {
     RoadDrawing::flush();
-    mainWnd->anyMidiOutOpen = false;
     mainWnd->dialogOpen = false;
     setState(false, "xoxoxxoxoxox", 0, 0);
 }
@@ -470,7 +471,8 @@ void TestEngine::outputKeyPlaysItsOwnNote()
 
 void TestEngine::nothingSentWithoutOutput()
 {
-    mainWnd->anyMidiOutOpen = false;
+    mainWnd->centerScreen->midiOutList->clearSelection();
+    QVERIFY(!mainWnd->anyMidiOutOpen);
     setState(true, "xoxoxxoxoxox", 2, 0);
 
     midi(0x90, 62, 100);

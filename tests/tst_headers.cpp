@@ -134,8 +134,8 @@ private slots:
 private:
     HeaderController* hc() const { return window->headerController; }
     HeaderItem* header(int key) const { return hc()->findHeader(key); }
-    TonicKeyController* tonic() const { return dynamic_cast<TonicKeyController*>(window->tonicController); }
-    ScaleKeyController* scale() const { return dynamic_cast<ScaleKeyController*>(window->scaleController); }
+    TonicKeyController* tonic() const { return window->tonicKeyController(); }
+    ScaleKeyController* scale() const { return window->scaleKeyController(); }
     AnchorsGroup* group() const { return window->powerItem->anchorsGroup; }
     DiagramScene* inScene() const { return qobject_cast<DiagramScene*>(window->ui.inKeyboardGraphicsView->scene()); }
     void setLive(const QString& tonicName, bool tonicOn, const QString& mask, bool scaleOn, int axis);

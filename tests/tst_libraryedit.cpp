@@ -134,7 +134,7 @@ private slots:
 
 private:
     CenterScreen* screen() const { return window->centerScreen; }
-    ScaleKeyController* scales() const { return dynamic_cast<ScaleKeyController*>(window->scaleController); }
+    ScaleKeyController* scales() const { return window->scaleKeyController(); }
     HeaderItem* header() const { return window->headerController->activeHeader; }
     void play(const QString& mask);
     void buildLibrary(const QList<QPair<QString, QStringList>>& categories, const QString& current);

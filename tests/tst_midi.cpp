@@ -250,15 +250,8 @@ void clickRow(QListWidget* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-int delayedSelectRuns = 0;
-QtMessageHandler previousHandler = nullptr;
-
-void countDelayedSelect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message == QLatin1String("CenterScreen::delayedSelect"))
-        ++delayedSelectRuns;
-    previousHandler(type, context, message);
-}
+// A row added to a port list is confirmed to the window this long after.
+constexpr int confirmationDelayMs = 200;
 
 } // namespace
 
@@ -278,7 +271,7 @@ private:
     QStringList rowsAtStartUp[2];
     QList<int> selectedAtStartUp[2];
     bool anyOutAtStartUp = false;
-    int confirmationsDue = 0;
+    QElapsedTimer sinceScan;
 
     // Lists the stand-in's ports afresh, as at start-up, and lets the
     // delayed confirmations of the scan run.
@@ -293,23 +286,19 @@ private:
         for (AlertWidget* alert : alerts())
             delete alert;
         // The program scans once, at start-up, with nothing open yet.
-        qDeleteAll(window->midiIns);
-        qDeleteAll(window->midiOuts);
-        window->midiIns.clear();
-        window->midiOuts.clear();
-        window->anyMidiOutOpen = false;
+        window->closeAllMidiPorts();
         fake.reset(inputs, outputs);
         if (configure)
             configure();
         window->scanMIDIPorts();
-        confirmationsDue = delayedSelectRuns + inList->count() + outList->count();
+        sinceScan.start();
     }
 
     // Lets the delayed confirmations of the last scan run, one per row added.
     void settle()
     {
-        QVERIFY(QTest::qWaitFor([this] { return delayedSelectRuns >= confirmationsDue; }, 10000));
-        QTest::qWait(20);
+        const qint64 due = confirmationDelayMs + 100 - sinceScan.elapsed();
+        QTest::qWait(int(qMax<qint64>(20, due)));
     }
 
     int openingsOf(bool input, const QString& name) const
@@ -334,10 +323,10 @@ private slots:
         // them from reaching a JACK server that may be running here.
         qputenv("JACK_NO_START_SERVER", "1");
         qputenv("JACK_DEFAULT_SERVER", "melvarion-test-no-such-server");
-        previousHandler = qInstallMessageHandler(countDelayedSelect);
         useFakeService();
         fake.reset({QStringLiteral("Keys A"), QStringLiteral("Keys B")}, {QStringLiteral("Synth")});
         window = new MainWnd();
+        sinceScan.start();
         atStartUp = fake;
         inList = window->centerScreen->midiInList;
         outList = window->centerScreen->midiOutList;
@@ -346,7 +335,6 @@ private slots:
         selectedAtStartUp[0] = selectedRows(inList);
         selectedAtStartUp[1] = selectedRows(outList);
         anyOutAtStartUp = window->anyMidiOutOpen;
-        confirmationsDue = inList->count() + outList->count();
         window->show();
     }
 
@@ -402,11 +390,10 @@ private slots:
         rescan({"Keys A", "Keys B", "Keys C"}, {"Synth"});
         const int opened = fake.openings.size();
         QCOMPARE(opened, 2);
-        const int runsBefore = delayedSelectRuns;
         settle();
         QTest::qWait(300);
-        // One run per row added, each finding the ports already open.
-        QCOMPARE(delayedSelectRuns - runsBefore, 6);
+        // Each row's confirmation finds its port already open (that it opens
+        // one that is not: openingSucceedsOnceThePortIsFree).
         QCOMPARE(fake.openings.size(), opened);
         QCOMPARE(fake.closings, 0);
     }

@@ -86,12 +86,12 @@ public:
 
 TonicKeyController* tonics()
 {
-    return dynamic_cast<TonicKeyController*>(mainWnd->tonicController);
+    return mainWnd->tonicKeyController();
 }
 
 ScaleKeyController* scales()
 {
-    return dynamic_cast<ScaleKeyController*>(mainWnd->scaleController);
+    return mainWnd->scaleKeyController();
 }
 
 TonicScene* tonicScene()

@@ -138,7 +138,8 @@ private slots:
         for (QGraphicsItem* key : w->inKeyItems)
             QCOMPARE(key->data(roleMapping).toInt(), key->data(roleNote).toInt());
         QCOMPARE(w->objectName(), QStringLiteral("mainDialog"));
-        QCOMPARE(w->noteState, QVector<int>(128, 0).toList());
+        for (QGraphicsItem* key : w->inKeyItems)
+            QVERIFY(key->data(rolePlayState).toString() != QStringLiteral("pushed"));
         QCOMPARE(w->size(), QSize(677, 480));
     }
 
@@ -379,14 +380,14 @@ private slots:
     void centreModesRestackClickAreas()
     {
         auto order = [this] { return w->children().indexOf(w->ui.scene1Button) - w->children().indexOf(w->ui.scene2Button); };
-        w->centerScreen->sceneType = 0;
+        w->centerScreen->sceneType = CenterScreen::SceneNone;
         const int before = order();
         w->didCenterSceneChange();
         QCOMPARE(order(), before);
-        w->centerScreen->sceneType = 2;
+        w->centerScreen->sceneType = CenterScreen::SceneClean;
         w->didCenterSceneChange();
         QVERIFY(order() < 0);
-        w->centerScreen->sceneType = 1;
+        w->centerScreen->sceneType = CenterScreen::SceneDefault;
         w->didCenterSceneChange();
         QVERIFY(order() > 0);
     }
@@ -399,9 +400,13 @@ private slots:
 
     void closingRejectsThenDones()
     {
-        QTest::ignoreMessage(QtDebugMsg, "MainWnd::reject");
-        QTest::ignoreMessage(QtDebugMsg, "MainWnd::done 0");
+        QSignalSpy rejected(w, &QDialog::rejected);
+        QSignalSpy finished(w, &QDialog::finished);
         w->close();
+        QCOMPARE(rejected.count(), 1);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+        QVERIFY(!w->isVisible());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }

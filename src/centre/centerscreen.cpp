@@ -40,7 +40,7 @@ QPixmap libraryButtonPicture(const QString& name)
 
 QString scaleMask()
 {
-    auto* scales = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController);
+    auto* scales = mainWnd->scaleKeyController();
     return scales ? scales->scaleModifier() : QString();
 }
 
@@ -49,7 +49,7 @@ QString scaleMask()
 CenterScreen::CenterScreen(QGraphicsScene* scene) : QWidget(nullptr), scene(scene)
 {
     creditTimer = new QTimer(this);
-    connect(creditTimer, SIGNAL(timeout()), this, SLOT(moveCreditsText()), Qt::UniqueConnection);
+    connect(creditTimer, &QTimer::timeout, this, &CenterScreen::moveCreditsText, Qt::UniqueConnection);
     creditTimer->setInterval(50);
 }
 
@@ -67,25 +67,38 @@ QString CenterScreen::readStyleSheet(const QString& path)
 
 // ---------------------------------------------------------------- modes
 
-void CenterScreen::showModeElements(bool ports, bool edition, bool logoAndAbout, bool modeButtons, bool manual,
-                                    bool webButtons)
+void CenterScreen::showModeElements(Elements mode)
 {
-    showMIDIPortsListView(ports);
-    editionLabel->setVisible(edition);
-    logo->setVisible(logoAndAbout);
-    about->setVisible(logoAndAbout);
-    centerButtons[0]->setVisible(modeButtons);
-    centerButtons[1]->setVisible(modeButtons);
-    centerButtons[2]->setVisible(manual);
+    struct Shown
+    {
+        bool ports, edition, logoAndAbout, modeButtons, manual, webButtons;
+    };
+    // A row per value of Elements, in its order.
+    static constexpr Shown table[] = {
+        //  ports  edition logo+about mode   manual web
+        {false, false, true, true, true, true}, // Default
+        {false, false, true, false, false, false}, // Clean
+        {true, false, false, true, true, false}, // MIDI I/O
+        {false, true, false, true, true, true}, // Credits
+        {false, false, false, false, false, false}, // library overlay
+    };
+    const Shown& shown = table[int(mode)];
+    showMIDIPortsListView(shown.ports);
+    editionLabel->setVisible(shown.edition);
+    logo->setVisible(shown.logoAndAbout);
+    about->setVisible(shown.logoAndAbout);
+    centerButtons[0]->setVisible(shown.modeButtons);
+    centerButtons[1]->setVisible(shown.modeButtons);
+    centerButtons[2]->setVisible(shown.manual);
     for (int i = 3; i < 6; ++i)
-        centerButtons[i]->setVisible(webButtons);
+        centerButtons[i]->setVisible(shown.webButtons);
 }
 
 void CenterScreen::setSceneDefault()
 {
     showLibraryView(false);
     hideCreditText();
-    showModeElements(false, false, true, true, true, true);
+    showModeElements(Elements::Default);
     centerButtons[0]->setChecked(false);
     centerButtons[1]->setChecked(false);
     labelBottom->hide();
@@ -93,7 +106,7 @@ void CenterScreen::setSceneDefault()
     accessOpen->show();
     accessClose->hide();
     libraryShown = false;
-    sceneType = 1;
+    sceneType = SceneDefault;
     mainWnd->didCenterSceneChange();
 }
 
@@ -101,9 +114,9 @@ void CenterScreen::setSceneClean()
 {
     showLibraryView(false);
     hideCreditText();
-    showModeElements(false, false, true, false, false, false);
+    showModeElements(Elements::Clean);
     logo->setFocus(Qt::OtherFocusReason);
-    sceneType = 2;
+    sceneType = SceneClean;
     mainWnd->didCenterSceneChange();
 }
 
@@ -111,11 +124,11 @@ void CenterScreen::setSceneMIDIinOut()
 {
     showLibraryView(false);
     hideCreditText();
-    showModeElements(true, false, false, true, true, false);
+    showModeElements(Elements::MIDIinOut);
     centerButtons[0]->setChecked(true);
     centerButtons[1]->setChecked(false);
     labelBottom->hide();
-    sceneType = 3;
+    sceneType = SceneMIDIinOut;
     mainWnd->didCenterSceneChange();
 }
 
@@ -123,7 +136,7 @@ void CenterScreen::setSceneCredits()
 {
     showLibraryView(false);
     hideCreditText();
-    showModeElements(false, true, false, true, true, true);
+    showModeElements(Elements::Credits);
     centerButtons[0]->setChecked(false);
     centerButtons[1]->setChecked(true);
     labelBottom->show();
@@ -133,7 +146,7 @@ void CenterScreen::setSceneCredits()
 void CenterScreen::setSceneLibrary()
 {
     hideCreditText();
-    showModeElements(false, false, false, false, false, false);
+    showModeElements(Elements::Library);
     labelBottom->hide();
     showLibraryView(true);
 }
@@ -141,16 +154,16 @@ void CenterScreen::setSceneLibrary()
 void CenterScreen::setScenePrevious()
 {
     switch (sceneType) {
-    case 1:
+    case SceneDefault:
         setSceneDefault();
         break;
-    case 2:
+    case SceneClean:
         setSceneClean();
         break;
-    case 3:
+    case SceneMIDIinOut:
         setSceneMIDIinOut();
         break;
-    case 4:
+    case SceneCredits:
         setSceneCredits();
         break;
     default:
@@ -190,7 +203,7 @@ void CenterScreen::startCreditText()
     }
     creditTimer->start();
     centerButtons[1]->setFocus(Qt::OtherFocusReason);
-    sceneType = 4;
+    sceneType = SceneCredits;
     mainWnd->didCenterSceneChange();
 }
 
@@ -351,14 +364,14 @@ void CenterScreen::addLibraryView()
     categoryList->move(84, 200);
     scaleList = new ScaleListWidget(categoryList, mainWnd);
     scaleList->move(249, 200);
-    connect(categoryList, SIGNAL(itemPressed(QListWidgetItem*)), this, SLOT(categoryListItemClicked(QListWidgetItem*)));
+    connect(categoryList, &QListWidget::itemPressed, this, &CenterScreen::categoryListItemClicked);
 
     auto* tracker = new RightTracker(scaleList, nullptr);
     tracker->move(515, 28);
 
     descriptionEditor = new DescriptionEditor(mainWnd);
     descriptionEditor->move(419, 200);
-    connect(descriptionEditor, SIGNAL(pressed()), this, SLOT(descrButtonClicked()));
+    connect(descriptionEditor, &DescriptionEditor::pressed, this, &CenterScreen::descrButtonClicked);
 
     scene->addWidget(tracker);
 
@@ -500,7 +513,7 @@ void CenterScreen::scaleListItemClicked(QListWidgetItem* item)
     const QString category = item->data(Qt::UserRole + 1).toString();
     DatabaseLibrary& library = mainWnd->library;
     library.setCurrentScaleIndex(category, row);
-    if (auto* scales = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController))
+    if (auto* scales = mainWnd->scaleKeyController())
         scales->setScaleModifier(library.scaleFromCategory(category, row), true);
     mainWnd->checkScaleMatches(false);
     setGhostCopyButtonsEnabled(false);

@@ -112,7 +112,16 @@ public:
     bool libraryShown = false;
     bool matches = false;
     bool libraryShownBeforePowerOff = false;
-    int sceneType = 0;
+    // The mode shown, or the one the library overlay returns to; stored as an
+    // integer in the settings.
+    enum SceneType : int {
+        SceneNone = 0, // before the first mode
+        SceneDefault = 1,
+        SceneClean = 2,
+        SceneMIDIinOut = 3,
+        SceneCredits = 4,
+    };
+    int sceneType = SceneNone;
     QTimer* creditTimer = nullptr;
 
 public slots:
@@ -127,6 +136,6 @@ private slots:
 
 private:
     void startCreditText();
-    void showModeElements(bool ports, bool edition, bool logoAndAbout, bool modeButtons, bool manual,
-                          bool webButtons);
+    enum class Elements { Default, Clean, MIDIinOut, Credits, Library };
+    void showModeElements(Elements mode);
 };

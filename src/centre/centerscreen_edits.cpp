@@ -18,7 +18,7 @@ namespace {
 
 QString playedMask()
 {
-    auto* scales = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController);
+    auto* scales = mainWnd->scaleKeyController();
     return scales ? scales->scaleModifier() : QString();
 }
 

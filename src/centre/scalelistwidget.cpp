@@ -31,7 +31,7 @@ ScaleListWidget::ScaleListWidget(AbstractListWidget* categoryList, QWidget* pare
     setStyleSheet(sheet);
     verticalScrollBar()->setStyleSheet(sheet);
     if (mainWnd)
-        connect(mainWnd, SIGNAL(specialKeyPressed(int)), this, SLOT(specialKeyPress(int)));
+        connect(mainWnd, &MainWnd::specialKeyPressed, this, &ScaleListWidget::specialKeyPress);
 }
 
 QListWidgetItem* ScaleListWidget::insertItem(int row, const QString& title, const QString& category)

@@ -160,10 +160,10 @@ void AddWindow::initialize()
 
     connect(d->saveButton, SIGNAL(clicked()), this, SLOT(accept()));
     connect(d->cancelButton, SIGNAL(clicked()), this, SLOT(reject()));
-    connect(d->abbr1Edit, SIGNAL(textChanged(QString)), this, SLOT(abbr1TextChange(QString)));
-    connect(d->abbr2Edit, SIGNAL(textChanged(QString)), this, SLOT(abbr2TextChange(QString)));
+    connect(d->abbr1Edit, &QLineEdit::textChanged, this, &AddWindow::abbr1TextChange);
+    connect(d->abbr2Edit, &QLineEdit::textChanged, this, &AddWindow::abbr2TextChange);
     if (mainWnd)
-        connect(mainWnd, SIGNAL(specialKeyPressed(int)), this, SLOT(specialKeyPress(int)));
+        connect(mainWnd, &MainWnd::specialKeyPressed, this, &AddWindow::specialKeyPress);
 }
 
 int AddWindow::exec()

@@ -19,7 +19,7 @@ AlertWidget::AlertWidget(const QString& title, const QString& messageText, const
     connect(messageBox, SIGNAL(sgOk()), this, SLOT(accept()));
     connect(messageBox, SIGNAL(sgCancel()), this, SLOT(reject()));
     if (mainWnd)
-        connect(mainWnd, SIGNAL(specialKeyPressed(int)), this, SLOT(specialKeyPress(int)));
+        connect(mainWnd, &MainWnd::specialKeyPressed, this, &AlertWidget::specialKeyPress);
 }
 
 void AlertWidget::accept()

@@ -79,7 +79,7 @@ void ChangeDialog::initialize()
     connect(d->okButton, SIGNAL(clicked()), this, SLOT(accept()));
     connect(d->cancelButton, SIGNAL(clicked()), this, SLOT(reject()));
     if (mainWnd)
-        connect(mainWnd, SIGNAL(specialKeyPressed(int)), this, SLOT(specialKeyPress(int)));
+        connect(mainWnd, &MainWnd::specialKeyPressed, this, &ChangeDialog::specialKeyPress);
 }
 
 void ChangeDialog::setLabel(const QString& text)

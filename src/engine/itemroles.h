@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QGraphicsItem>
+#include <QString>
+
 // Keys of the per-item data store shared by keys, headers, the power item,
 // the tonic and scale keys and the anchors.
 enum ItemRole {
@@ -15,3 +18,9 @@ enum ItemRole {
     rolePlayState = 100,
     roleVelocity = 555
 };
+
+// Black keys carry the name "#"; white keys their note name.
+inline bool isBlack(const QGraphicsItem* item)
+{
+    return item->data(roleName).toString() == QLatin1String("#");
+}

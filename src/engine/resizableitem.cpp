@@ -17,11 +17,6 @@ namespace {
 const QString keyboardNormalPath = QStringLiteral(":/Resources/Keyboard/keyboardB.png");
 const QString keyboardOutPath = QStringLiteral(":/Resources/Keyboard/keyboardB_OUT.png");
 
-bool isBlack(const QGraphicsItem* item)
-{
-    return item->data(roleName).toString() == QLatin1String("#");
-}
-
 bool isDeactive(const QGraphicsItem* item)
 {
     return item->data(roleActive).toString() == QLatin1String("deactive");
@@ -50,18 +45,19 @@ ResizableItem::~ResizableItem() = default;
 
 QRect ResizableItem::restingCell(const QString& name)
 {
+    using namespace KeySheet;
     if (name == QLatin1String("A0"))
-        return QRect(87, 0, 17, 99);
+        return whiteCell(whiteRightNotchX);
     if (name == QLatin1String("C8"))
-        return QRect(19, 0, 17, 99);
+        return whiteCell(whiteNoNotchX);
     if (name.contains('B') || name.contains('E'))
-        return QRect(121, 0, 17, 99);
+        return whiteCell(whiteLeftNotchX);
     if (name.contains('C') || name.contains('F'))
-        return QRect(87, 0, 17, 99);
+        return whiteCell(whiteRightNotchX);
     if (name.contains('D') || name.contains('G') || name.contains('A'))
-        return QRect(53, 0, 17, 99);
+        return whiteCell(whiteBothNotchesX);
     if (name == QLatin1String("#"))
-        return QRect(0, 0, 10, 64);
+        return blackCell();
     return QRect();
 }
 
@@ -78,8 +74,7 @@ QPainterPath ResizableItem::shape() const
 
 QRect ResizableItem::pressedCell(const QString& name)
 {
-    const QRect cell = restingCell(name);
-    return cell.isNull() ? cell : cell.translated(cell.width(), 0);
+    return KeySheet::pressed(restingCell(name));
 }
 
 QMap<int, QGraphicsItem*> ResizableItem::keysByNote(const QList<QGraphicsItem*>& items, const QString& kind)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/keysheet.h"
+
 #include <QGraphicsPixmapItem>
 #include <QList>
 #include <QMap>
@@ -88,7 +90,7 @@ public:
     bool heldBy[2] = {false, false};
 
     static constexpr int pivotNote = 60;
-    static constexpr int whiteKeyWidth = 17;
+    static constexpr int whiteKeyWidth = KeySheet::whiteKeyWidth;
 
     // The outline of the picture, as a pixmap item finds it; kept per picture,
     // since the anchor digits look for the keys under every mark on each remap.

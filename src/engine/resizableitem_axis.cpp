@@ -15,11 +15,6 @@
 
 namespace {
 
-bool isBlack(const QGraphicsItem* item)
-{
-    return item->data(roleName).toString() == QLatin1String("#");
-}
-
 // White keys with a black key to their right (and C8) sit a few pixels
 // further left under a mark than B and E.
 bool hasRightNeighbourLetter(const QString& name)
@@ -28,15 +23,6 @@ bool hasRightNeighbourLetter(const QString& name)
         if (name.contains(QLatin1Char(letter)))
             return true;
     return false;
-}
-
-// Square of scale key `index` (1 to 11) in SquareButton.png: odd indexes on
-// the top row, even ones on the bottom row.
-QPoint scaleSquare(int index)
-{
-    if (index % 2)
-        return QPoint(21 * (index - 1) / 2, 0);
-    return QPoint(10 + 21 * (index / 2 - 1), 22);
 }
 
 } // namespace
@@ -73,9 +59,9 @@ void ResizableItem::drawAnchorAxis(int tonic)
             mark->show();
             const int v = mark->data(roleMapping).toInt();
             if (v > 0)
-                mark->setPos(17 * n * (i - 4), mark->y());
+                mark->setPos(whiteKeyWidth * n * (i - 4), mark->y());
             else if (v < 0)
-                mark->setPos(-17 * n * (i + 1), mark->y());
+                mark->setPos(-whiteKeyWidth * n * (i + 1), mark->y());
         }
     }
 
@@ -135,7 +121,7 @@ void ResizableItem::drawAnchorAxis(int tonic)
 
 int ResizableItem::getCurScaleCount(bool draw)
 {
-    auto* scale = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController);
+    auto* scale = mainWnd->scaleKeyController();
     if (!scale)
         return 0;
 
@@ -154,7 +140,7 @@ int ResizableItem::getCurScaleCount(bool draw)
                 ++c;
                 continue;
             }
-            QPixmap picture = squares.copy(QRect(scaleSquare(key->index), QSize(19, 19)));
+            QPixmap picture = squares.copy(QRect(KeySheet::scaleSquare(key->index), KeySheet::scaleSquareSize));
             const QPixmap digit = mainWnd->getDigitalPix(MainWnd::digit_scale_count, c + 2);
             {
                 QPainter painter(&picture);
@@ -206,12 +192,12 @@ QMap<int, int> ResizableItem::inBarDigitPlaces(int count)
     QGraphicsItem* key60 = keys.value(pivotNote);
     if (!reference || !key60)
         return places;
-    const int offset = static_cast<int>(reference->scenePos().x()) - reference->data(roleMapping).toInt() * n * 17;
+    const int offset = static_cast<int>(reference->scenePos().x()) - reference->data(roleMapping).toInt() * n * whiteKeyWidth;
     const qreal x60 = key60->x();
 
     for (int j = -5; j <= 5; ++j) {
         for (int i = 0; i < n; ++i) {
-            int z = static_cast<int>(17 * (j * n + i) + x60 + offset + 6);
+            int z = static_cast<int>(whiteKeyWidth * (j * n + i) + x60 + offset + 6);
             if (z <= left || z >= right)
                 continue;
             // Two-digit labels are wider; pull them back over their key.
@@ -266,7 +252,7 @@ void ResizableItem::drawIndexesOUT()
     auto digitX = [&keys](int note) {
         QGraphicsItem* key = keys.value(note);
         if (!isBlack(key))
-            return static_cast<int>(key->x() - 17) + 8;
+            return static_cast<int>(key->x() - whiteKeyWidth) + 8;
         QGraphicsItem* below = keys.value(note - 1);
         return below ? static_cast<int>(below->x()) : 0;
     };

@@ -21,11 +21,6 @@ namespace {
 const QString on = QStringLiteral("on");
 const QString off = QStringLiteral("off");
 
-bool isBlack(const QGraphicsItem* item)
-{
-    return item->data(roleName).toString() == QLatin1String("#");
-}
-
 bool inScale(const QGraphicsItem* item)
 {
     return item && item->data(roleInScale).toString() == on;
@@ -38,7 +33,7 @@ void ResizableItem::changeScaleByTonic()
     const bool power = mainWnd->powerItem->isSwitchOn();
     const int t = getCurTonicModifier();
 
-    if (auto* scale = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController)) {
+    if (auto* scale = mainWnd->scaleKeyController()) {
         // One pass over the keys: where two scale keys share a degree, the later one counts.
         int degreeOn[12];
         std::fill(std::begin(degreeOn), std::end(degreeOn), -1);
@@ -69,7 +64,7 @@ int ResizableItem::getCurTonicModifier()
 {
     if (!mainWnd->powerItem || !mainWnd->powerItem->isSwitchOn())
         return 0;
-    auto* tonic = dynamic_cast<TonicKeyController*>(mainWnd->tonicController);
+    auto* tonic = mainWnd->tonicKeyController();
     if (!tonic || !tonic->activeKey)
         return 0;
     return tonic->activeKey->index;
@@ -118,7 +113,9 @@ void ResizableItem::setOutForIn(int tonic, bool power)
     const int tonicNote = pivotNote + t;
     assign(pivotNote, tonicNote);
 
-    // Each white key above the pivot takes the next scale note upwards.
+    // Each white key above the pivot takes the next scale note upwards. The
+    // windows (n + 49 up, n - 59 down) only bound one search: when it finds
+    // nothing, n moves on by one, so the note found is the nearest one anyway.
     int n = tonicNote;
     int k = pivotNote + 1;
     while (n <= midi::highestKey) {
@@ -175,7 +172,7 @@ void ResizableItem::setOutForIntByPitch()
     if (last < 0 || !mainInAnchor)
         return;
 
-    const int shift = static_cast<int>(mainInAnchor->scenePos().x() / -17.0);
+    const int shift = static_cast<int>(mainInAnchor->scenePos().x() / -double(whiteKeyWidth));
     auto mappingOf = [&inByNote](int note) { return inByNote.value(note)->data(roleMapping).toString(); };
     auto setMapping = [&inByNote](int note, const QVariant& value) { inByNote.value(note)->setData(roleMapping, value); };
     auto outOn = [&outByNote](int note) {

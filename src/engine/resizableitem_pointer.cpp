@@ -129,7 +129,7 @@ void ResizableItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
     if (mainWnd->dialogOpen)
         return;
     if (pressedByMouse && data(roleKind).toString() == QLatin1String("header")) {
-        auto* scale = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController);
+        auto* scale = mainWnd->scaleKeyController();
         if (mainWnd->centerScreen)
             mainWnd->centerScreen->openEditSceneDlg(scale ? scale->scaleModifier() : QString(), 1);
         event->setAccepted(false);

@@ -68,7 +68,7 @@ void schedule()
 QStringList scaleMatchInputs(bool refresh)
 {
     QStringList inputs;
-    auto* scale = dynamic_cast<ScaleKeyController*>(mainWnd->scaleController);
+    auto* scale = mainWnd->scaleKeyController();
     inputs << (scale ? scale->scaleModifier() : QString()) << QString::number(refresh);
     if (HeaderController* headers = mainWnd->headerController; headers && headers->activeHeader) {
         const header_data& d = headers->activeHeader->data;

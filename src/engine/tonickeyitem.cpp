@@ -39,7 +39,7 @@ void TonicKeyItem::changeState(bool apply)
             setOff();
         else
             setOn();
-        auto* scales = mainWnd ? dynamic_cast<ScaleKeyController*>(mainWnd->scaleController) : nullptr;
+        auto* scales = mainWnd ? mainWnd->scaleKeyController() : nullptr;
         if (HeaderItem* header = KeyControllerBase::activeHeader()) {
             // The toggle is stored even with the switch off, together with that off state.
             header->data.ScaleOn = scales && scales->switchOn;

@@ -21,12 +21,12 @@ namespace {
 
 TonicKeyController* tonicCtrl()
 {
-    return mainWnd ? dynamic_cast<TonicKeyController*>(mainWnd->tonicController) : nullptr;
+    return mainWnd ? mainWnd->tonicKeyController() : nullptr;
 }
 
 ScaleKeyController* scaleCtrl()
 {
-    return mainWnd ? dynamic_cast<ScaleKeyController*>(mainWnd->scaleController) : nullptr;
+    return mainWnd ? mainWnd->scaleKeyController() : nullptr;
 }
 
 PowerItem* power()
@@ -95,22 +95,22 @@ HeaderController::~HeaderController()
 
 void HeaderController::createMenuActions()
 {
-    auto make = [this](const char* text, const char* slot) {
+    auto make = [this](const char* text, void (HeaderController::*slot)()) {
         auto* action = new QAction(QString::fromLatin1(text), this);
-        connect(action, SIGNAL(triggered()), this, slot);
+        connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    copyAction = make("Copy Header", SLOT(copyHdr()));
-    pasteAction = make("Paste Header", SLOT(pasteHdr()));
-    lockTonicAction = make("Lock: Tonic", SLOT(lockTonic()));
-    unlockTonicAction = make("Unlock: Tonic", SLOT(unlockTonic()));
-    lockScaleAction = make("Lock: Scale", SLOT(lockScale()));
-    unlockScaleAction = make("Unlock: Scale", SLOT(unlockScale()));
-    lockBothAction = make("Lock: Both", SLOT(lockBoth()));
-    unlockBothAction = make("Unlock: Both", SLOT(unlockBoth()));
-    eraseAction = make("Empty: Intervals", SLOT(eraseHdr()));
-    resetAction = make("Reset: C/Ionian", SLOT(resetHdr()));
-    eraseAllAction = make("Erase all", SLOT(eraseAll()));
+    copyAction = make("Copy Header", &HeaderController::copyHdr);
+    pasteAction = make("Paste Header", &HeaderController::pasteHdr);
+    lockTonicAction = make("Lock: Tonic", &HeaderController::lockTonic);
+    unlockTonicAction = make("Unlock: Tonic", &HeaderController::unlockTonic);
+    lockScaleAction = make("Lock: Scale", &HeaderController::lockScale);
+    unlockScaleAction = make("Unlock: Scale", &HeaderController::unlockScale);
+    lockBothAction = make("Lock: Both", &HeaderController::lockBoth);
+    unlockBothAction = make("Unlock: Both", &HeaderController::unlockBoth);
+    eraseAction = make("Empty: Intervals", &HeaderController::eraseHdr);
+    resetAction = make("Reset: C/Ionian", &HeaderController::resetHdr);
+    eraseAllAction = make("Erase all", &HeaderController::eraseAll);
 
     menu = new QMenu();
     menu->addAction(copyAction);

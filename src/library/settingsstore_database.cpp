@@ -107,12 +107,12 @@ int settingAsInt(const QString& key, int defaultValue)
 
 TonicKeyController* tonicKeys()
 {
-    return dynamic_cast<TonicKeyController*>(mainWnd->tonicController);
+    return mainWnd->tonicKeyController();
 }
 
 ScaleKeyController* scaleKeys()
 {
-    return dynamic_cast<ScaleKeyController*>(mainWnd->scaleController);
+    return mainWnd->scaleKeyController();
 }
 
 AnchorsGroup* inputAnchors()
@@ -250,16 +250,16 @@ void SettingsStore::processAfterLoad()
     mainWnd->setPower(getPowerState());
     if (centre) {
         switch (settingAsInt(defaultKeys.at(CurrentSceneKey), centre->sceneType)) {
-        case 1:
+        case CenterScreen::SceneDefault:
             centre->setSceneDefault();
             break;
-        case 2:
+        case CenterScreen::SceneClean:
             centre->setSceneClean();
             break;
-        case 3:
+        case CenterScreen::SceneMIDIinOut:
             centre->setSceneMIDIinOut();
             break;
-        case 4:
+        case CenterScreen::SceneCredits:
             centre->setSceneCredits();
             break;
         default:

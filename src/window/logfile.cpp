@@ -9,6 +9,22 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace {
+
+LoggerFile* logFile = nullptr;
+
+// The model only refers to its observers; the file goes when the application
+// does, under the model's lock, so no pass can still be writing to it.
+void closeLogFile()
+{
+    if (!logFile)
+        return; // a null observer would mean all of them
+    LoggerModel::getInstance()->removeObserver(logFile, true);
+    logFile = nullptr;
+}
+
+} // namespace
+
 void initializeLogFile()
 {
     QString path = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation).value(0);
@@ -18,8 +34,12 @@ void initializeLogFile()
     QDir().mkpath(path);
     const QString fileName = path + QStringLiteral("%1.log").arg(QCoreApplication::applicationName());
 
-    auto* file = new LoggerFile(fileName, LoggerModel::LogLevelError, 512, 5, true);
-    LoggerModel::getInstance()->registerObserver(file);
+    if (logFile)
+        closeLogFile();
+    else
+        qAddPostRoutine(&closeLogFile);
+    logFile = new LoggerFile(fileName, LoggerModel::LogLevelError, 512, 5, true);
+    LoggerModel::getInstance()->registerObserver(logFile);
 
     const QString rule(86, QLatin1Char('-'));
     LoggerModel::getInstance()->log(LoggerModel::LogLevelInfo, 0) << rule;

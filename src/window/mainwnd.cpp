@@ -78,10 +78,10 @@ MainWnd::MainWnd()
     for (int i = 0; i < midi::noteCount; ++i)
         noteState.append(0);
 
-    connect(this, SIGNAL(signalKey(QList<int>)), this, SLOT(pushKeySlot(QList<int>)));
-    connect(this, SIGNAL(signalKey(QList<int>)), this, SLOT(midiThru(QList<int>)));
-    connect(centerScreen->midiInList, SIGNAL(itemSelectionChanged()), this, SLOT(inPortSelectionChange()));
-    connect(centerScreen->midiOutList, SIGNAL(itemSelectionChanged()), this, SLOT(outPortSelectionChange()));
+    connect(this, &MainWnd::signalKey, this, &MainWnd::pushKeySlot);
+    connect(this, &MainWnd::signalKey, this, &MainWnd::midiThru);
+    connect(centerScreen->midiInList, &QListWidget::itemSelectionChanged, this, &MainWnd::inPortSelectionChange);
+    connect(centerScreen->midiOutList, &QListWidget::itemSelectionChanged, this, &MainWnd::outPortSelectionChange);
     anyMidiOutOpen = false;
 
     QGraphicsScene* inScene = ui.inKeyboardGraphicsView->scene();

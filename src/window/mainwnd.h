@@ -20,6 +20,8 @@
 class CenterScreen;
 class HeaderController;
 class KeyControllerBase;
+class ScaleKeyController;
+class TonicKeyController;
 class PowerItem;
 class QGraphicsItem;
 class QGraphicsPixmapItem;
@@ -103,6 +105,9 @@ public:
     SwitchItem* scaleSwitch = nullptr;
     KeyControllerBase* tonicController = nullptr;
     KeyControllerBase* scaleController = nullptr;
+    // The two controllers by their own types (null before createSceneTonic).
+    TonicKeyController* tonicKeyController() const;
+    ScaleKeyController* scaleKeyController() const;
     HeaderController* headerController = nullptr;
     QList<int> noteState;
     QList<RtMidiIn*> midiIns;

@@ -20,7 +20,7 @@ void MainWnd::checkScaleMatches(bool refresh)
     if (!centerScreen || !headerController)
         return;
     centerScreen->showExclamationMark(false);
-    auto* scales = dynamic_cast<ScaleKeyController*>(scaleController);
+    auto* scales = scaleKeyController();
     if (!scales)
         return;
     const QString mask = scales->scaleModifier();
@@ -79,16 +79,16 @@ void MainWnd::setBackgroundSwitches(bool on)
 void MainWnd::didCenterSceneChange()
 {
     switch (centerScreen->sceneType) {
-    case 1:
+    case CenterScreen::SceneDefault:
         ui.scene1Button->raise();
         ui.scene2Button->lower();
         break;
-    case 2:
+    case CenterScreen::SceneClean:
         ui.scene1Button->raise();
         ui.scene2Button->raise();
         break;
-    case 3:
-    case 4:
+    case CenterScreen::SceneMIDIinOut:
+    case CenterScreen::SceneCredits:
         ui.scene1Button->lower();
         ui.scene2Button->lower();
         break;

@@ -62,6 +62,8 @@ void MainWnd::pushKeySlot(QList<int> message)
         noteState[note] = 1;
         return;
     }
+    // A note-off of any channel releases the key, not only channel 1's: a
+    // controller that changed channel while a key was down cannot leave it hanging.
     if (noteState.value(note) == 1 && midi::isNoteRelease(status, velocity)) {
         key->setData(roleVelocity, 0);
         key->releaseKey(ResizableItem::pressByMidi);
@@ -210,69 +212,90 @@ unsigned int portNumberOf(Port& port, int row, const QString& name)
     throw RtMidiError("the port \"" + name.toStdString() + "\" is no longer there", RtMidiError::INVALID_DEVICE);
 }
 
-// Brings the input row to the state its selection asks for.
-void syncInRow(MainWnd& window, int row, const QListWidgetItem* item)
+// What the port rows of one direction differ in; everything else about
+// opening, closing and listing them is the same code (syncRow, scanPorts).
+struct InputPorts
 {
-    if (row >= window.midiIns.size())
-        return;
-    RtMidiIn*& entry = window.midiIns[row];
-    const QString name = item->text();
-    if (item->isSelected()) {
-        if (entry)
-            return;
-        RtMidiIn* port = nullptr;
-        try {
-            port = MidiPortFactory::createIn(inClientName, inQueueSizeLimit);
-            if (name == virtualInName)
-                port->openVirtualPort(virtualInName.toStdString());
-            else
-                port->openPort(portNumberOf(*port, row, name), inPortName);
-            port->setCallback(&connecter::mycallback, nullptr);
-            port->ignoreTypes(false, false, false);
-            entry = port;
-        } catch (const RtMidiError& error) {
-            delete port;
-            entry = nullptr;
-            showPortError(window, error);
-        }
-        SettingsStore::setMidiInPortSelected(name, true);
-        return;
+    using Port = RtMidiIn;
+    static QList<RtMidiIn*>& entries(MainWnd& window) { return window.midiIns; }
+    static QListWidget* list(MainWnd& window) { return window.centerScreen->midiInList; }
+    static const QString& virtualName() { return virtualInName; }
+    static const std::string& portName() { return inPortName; }
+    static RtMidiIn* create() { return MidiPortFactory::createIn(inClientName, inQueueSizeLimit); }
+    static void opened(MainWnd&, RtMidiIn* port)
+    {
+        port->setCallback(&connecter::mycallback, nullptr);
+        port->ignoreTypes(false, false, false);
     }
-    window.closeInEntry(entry);
-    SettingsStore::setMidiInPortSelected(name, false);
-}
+    static void close(MainWnd& window, RtMidiIn*& entry) { window.closeInEntry(entry); }
+    static void changed(MainWnd&) {}
+    static bool selected(const QString& name, bool byDefault)
+    {
+        return SettingsStore::getMidiInPortSelected(name, byDefault);
+    }
+    static void setSelected(const QString& name, bool on) { SettingsStore::setMidiInPortSelected(name, on); }
+    static void addRow(MainWnd& window, const QString& name, bool select)
+    {
+        window.centerScreen->addInPort(name, select);
+    }
+};
 
-// The output twin of syncInRow; it also keeps anyMidiOutOpen up to date.
-void syncOutRow(MainWnd& window, int row, const QListWidgetItem* item)
+struct OutputPorts
 {
-    if (row >= window.midiOuts.size())
+    using Port = RtMidiOut;
+    static QList<RtMidiOut*>& entries(MainWnd& window) { return window.midiOuts; }
+    static QListWidget* list(MainWnd& window) { return window.centerScreen->midiOutList; }
+    static const QString& virtualName() { return virtualOutName; }
+    static const std::string& portName() { return outPortName; }
+    static RtMidiOut* create() { return MidiPortFactory::createOut(outClientName); }
+    // A new port object may reuse a closed one's address: it sounds nothing yet.
+    static void opened(MainWnd& window, RtMidiOut* port) { window.soundingNotes.remove(port); }
+    static void close(MainWnd& window, RtMidiOut*& entry) { window.closeOutEntry(entry); }
+    static void changed(MainWnd& window) { window.anyMidiOutOpen = window.checkActiveMidiOut(); }
+    static bool selected(const QString& name, bool byDefault)
+    {
+        return SettingsStore::getMidiOutPortSelected(name, byDefault);
+    }
+    static void setSelected(const QString& name, bool on) { SettingsStore::setMidiOutPortSelected(name, on); }
+    static void addRow(MainWnd& window, const QString& name, bool select)
+    {
+        window.centerScreen->addOutPort(name, select);
+    }
+};
+
+// Brings a row's port to the state its selection asks for.
+template<class Ports>
+void syncRow(MainWnd& window, int row, const QListWidgetItem* item)
+{
+    QList<typename Ports::Port*>& entries = Ports::entries(window);
+    if (row >= entries.size())
         return;
-    RtMidiOut*& entry = window.midiOuts[row];
+    typename Ports::Port*& entry = entries[row];
     const QString name = item->text();
     if (item->isSelected()) {
         if (entry)
             return;
-        RtMidiOut* port = nullptr;
+        typename Ports::Port* port = nullptr;
         try {
-            port = MidiPortFactory::createOut(outClientName);
-            if (name == virtualOutName)
-                port->openVirtualPort(virtualOutName.toStdString());
+            port = Ports::create();
+            if (name == Ports::virtualName())
+                port->openVirtualPort(Ports::virtualName().toStdString());
             else
-                port->openPort(portNumberOf(*port, row, name), outPortName);
+                port->openPort(portNumberOf(*port, row, name), Ports::portName());
             entry = port;
-            window.soundingNotes.remove(port);
+            Ports::opened(window, port);
         } catch (const RtMidiError& error) {
             delete port;
             entry = nullptr;
             showPortError(window, error);
         }
-        window.anyMidiOutOpen = window.checkActiveMidiOut();
-        SettingsStore::setMidiOutPortSelected(name, true);
+        Ports::changed(window);
+        Ports::setSelected(name, true);
         return;
     }
-    window.closeOutEntry(entry);
-    window.anyMidiOutOpen = window.checkActiveMidiOut();
-    SettingsStore::setMidiOutPortSelected(name, false);
+    Ports::close(window, entry);
+    Ports::changed(window);
+    Ports::setSelected(name, false);
 }
 
 int firstRowWithText(const QListWidget* list, const QString& text)
@@ -302,69 +325,81 @@ QStringList readPortNames(Probe& probe)
     return names;
 }
 
+// Closes one direction's ports and lists the system's anew, each row selected
+// as the settings remember it. False when no port object can be made.
+template<class Ports>
+bool scanPorts(MainWnd& window, QStringList& names)
+{
+    typename Ports::Port* probe = nullptr;
+    try {
+        probe = Ports::create();
+    } catch (const RtMidiError& error) {
+        error.printMessage();
+        return false;
+    }
+    QList<typename Ports::Port*>& entries = Ports::entries(window);
+    for (typename Ports::Port*& entry : entries)
+        Ports::close(window, entry);
+    entries.clear();
+    names = readPortNames(*probe);
+    for (const QString& name : qAsConst(names)) {
+        entries.append(nullptr);
+        Ports::addRow(window, name, Ports::selected(name, name == Ports::virtualName()));
+    }
+    delete probe;
+    return true;
+}
+
+template<class Ports>
+void addVirtualRow(MainWnd& window)
+{
+    Ports::entries(window).append(nullptr);
+    Ports::addRow(window, Ports::virtualName(), Ports::selected(Ports::virtualName(), true));
+}
+
+template<class Ports>
+void syncRows(MainWnd& window)
+{
+    QListWidget* list = Ports::list(window);
+    const int rows = list->count();
+    for (int row = 0; row < rows; ++row)
+        syncRow<Ports>(window, row, list->item(row));
+}
+
+template<class Ports>
+void syncRowNamed(MainWnd& window, const QListWidgetItem* item)
+{
+    QListWidget* list = Ports::list(window);
+    const int row = firstRowWithText(list, item->text());
+    if (row >= 0)
+        syncRow<Ports>(window, row, list->item(row));
+}
+
 } // namespace
 
 void MainWnd::scanMIDIPorts()
 {
-    RtMidiIn* inProbe = nullptr;
-    try {
-        inProbe = MidiPortFactory::createIn(inClientName, inQueueSizeLimit);
-    } catch (const RtMidiError& error) {
-        error.printMessage();
+    QStringList inNames;
+    QStringList outNames;
+    if (!scanPorts<InputPorts>(*this, inNames) || !scanPorts<OutputPorts>(*this, outNames))
         return;
-    }
-    for (RtMidiIn*& entry : midiIns)
-        closeInEntry(entry);
-    midiIns.clear();
-    const QStringList inNames = readPortNames(*inProbe);
-    for (const QString& name : inNames) {
-        midiIns.append(nullptr);
-        centerScreen->addInPort(name, SettingsStore::getMidiInPortSelected(name, name == virtualInName));
-    }
-    delete inProbe;
-
-    RtMidiOut* outProbe = nullptr;
-    try {
-        outProbe = MidiPortFactory::createOut(outClientName);
-    } catch (const RtMidiError& error) {
-        error.printMessage();
-        return;
-    }
-    for (RtMidiOut*& entry : midiOuts)
-        closeOutEntry(entry);
-    midiOuts.clear();
-    const QStringList outNames = readPortNames(*outProbe);
-    for (const QString& name : outNames) {
-        midiOuts.append(nullptr);
-        centerScreen->addOutPort(name, SettingsStore::getMidiOutPortSelected(name, name == virtualOutName));
-    }
-    delete outProbe;
-
     // Other programs can only reach our own ports when there is somewhere to
     // send to, so they are offered only beside a system output.
     if (outNames.isEmpty())
         return;
-    midiIns.append(nullptr);
-    centerScreen->addInPort(virtualInName, SettingsStore::getMidiInPortSelected(virtualInName, true));
-    midiOuts.append(nullptr);
-    centerScreen->addOutPort(virtualOutName, SettingsStore::getMidiOutPortSelected(virtualOutName, true));
+    addVirtualRow<InputPorts>(*this);
+    addVirtualRow<OutputPorts>(*this);
 }
 
 void MainWnd::inPortSelectionChange()
 {
-    QListWidget* list = centerScreen->midiInList;
-    const int rows = list->count();
-    for (int row = 0; row < rows; ++row)
-        syncInRow(*this, row, list->item(row));
+    syncRows<InputPorts>(*this);
     ui.inKeyboardGraphicsView->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWnd::outPortSelectionChange()
 {
-    QListWidget* list = centerScreen->midiOutList;
-    const int rows = list->count();
-    for (int row = 0; row < rows; ++row)
-        syncOutRow(*this, row, list->item(row));
+    syncRows<OutputPorts>(*this);
     ui.inKeyboardGraphicsView->setFocus(Qt::OtherFocusReason);
 }
 
@@ -372,10 +407,7 @@ void MainWnd::inPortChanged(QListWidgetItem* item)
 {
     if (!item)
         return;
-    QListWidget* list = centerScreen->midiInList;
-    const int row = firstRowWithText(list, item->text());
-    if (row >= 0)
-        syncInRow(*this, row, list->item(row));
+    syncRowNamed<InputPorts>(*this, item);
     ui.inKeyboardGraphicsView->setFocus(Qt::OtherFocusReason);
 }
 
@@ -383,9 +415,6 @@ void MainWnd::outPortChanged(QListWidgetItem* item)
 {
     if (!item)
         return;
-    QListWidget* list = centerScreen->midiOutList;
-    const int row = firstRowWithText(list, item->text());
-    if (row >= 0)
-        syncOutRow(*this, row, list->item(row));
+    syncRowNamed<OutputPorts>(*this, item);
     ui.inKeyboardGraphicsView->setFocus(Qt::OtherFocusReason);
 }

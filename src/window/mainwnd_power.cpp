@@ -50,6 +50,8 @@ void MainWnd::setPower(bool on)
     setBackgroundSwitches(on);
     headerController->setHeadersStatus(on);
     centerScreen->accessOpen->setEnabled(on);
+    // Only a click on the power switch enables the scale label; a power change
+    // from MIDI, a stored state or a header action leaves it off.
     centerScreen->scaleLabel->setEnabled(false);
     if (on) {
         showLibraryScreen(centerScreen->libraryShownBeforePowerOff);

@@ -171,7 +171,7 @@ void fillKeyboard(MainWnd* window, QGraphicsScene* scene, const QString& kind)
         const QString name = keyName(note);
         const bool black = name == QLatin1String("#");
         const int white = black ? whiteIndex.value(note - 1) : whiteIndex.value(note);
-        const QPoint pos(8 + 17 * white + (black ? 12 : 0), 46);
+        const QPoint pos(8 + ResizableItem::whiteKeyWidth * white + (black ? 12 : 0), 46);
         scene->addItem(window->createResItem(kind, name, note, sheet.copy(ResizableItem::restingCell(name)), pos));
     };
 

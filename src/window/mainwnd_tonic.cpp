@@ -1,6 +1,7 @@
 #include "window/mainwnd.h"
 
 #include "engine/itemroles.h"
+#include "engine/keysheet.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/switchitem.h"
 #include "engine/tonicbackview.h"
@@ -25,15 +26,6 @@ const TonicKeyCell tonicCells[12] = {
     {{43, 0, 7, 26}, {54, 50}},   {{51, 0, 16, 50}, {58, 50}},  {{68, 0, 16, 50}, {80, 50}},
     {{85, 0, 7, 26}, {93, 50}},   {{93, 0, 16, 50}, {102, 50}}, {{110, 0, 7, 26}, {119, 50}},
     {{118, 0, 16, 50}, {126, 50}}, {{135, 0, 7, 26}, {145, 50}}, {{143, 0, 16, 50}, {149, 50}}};
-
-// Square of scale key `index` (1 to 11) in SquareButton.png: odd indexes on
-// the top row, even ones on the bottom row.
-QPoint scaleSquare(int index)
-{
-    if (index % 2)
-        return QPoint(21 * (index - 1) / 2, 0);
-    return QPoint(10 + 21 * (index / 2 - 1), 22);
-}
 
 } // namespace
 
@@ -77,10 +69,10 @@ void MainWnd::createSceneTonic()
     const QPixmap scalePicture(QStringLiteral(":/Resources/SquareButton.png"));
     scaleController = new ScaleKeyController(this);
     for (int index = 1; index <= 11; ++index) {
-        const QPoint square = scaleSquare(index);
+        const QPoint square = KeySheet::scaleSquare(index);
         const QPoint position = square + QPoint(732, 47);
         TonicKeyItem* key = createTonicKeyItem(scale_key, scaleController, index,
-                                               scalePicture.copy(QRect(square, QSize(19, 19))), position);
+                                               scalePicture.copy(QRect(square, KeySheet::scaleSquareSize)), position);
         scene->addItem(key);
     }
     scaleSwitch = new SwitchItem(scaleController, SwitchItem::switch_scale);
@@ -121,4 +113,16 @@ TonicKeyItem* MainWnd::createTonicKeyItem(tonic_key_type type, KeyControllerBase
         light(index == 0);
     }
     return key;
+}
+
+// createSceneTonic makes each field's controller of its own type and nothing
+// else assigns them.
+TonicKeyController* MainWnd::tonicKeyController() const
+{
+    return static_cast<TonicKeyController*>(tonicController);
+}
+
+ScaleKeyController* MainWnd::scaleKeyController() const
+{
+    return static_cast<ScaleKeyController*>(scaleController);
 }

@@ -1,6 +1,8 @@
 // The key sprite sheets and the two shines laid over released keys.
 #include "keyboardart_common.h"
 
+#include "engine/keysheet.h"
+
 #include <QtMath>
 
 namespace KeyArt {
@@ -14,10 +16,10 @@ struct KeyColours
     QColor blackHi;    // highlight on the black key's bevel and front slope
 };
 
-const int kWhiteW = 17;
-const int kWhiteH = 99;
-const int kBlackW = 10;
-const int kBlackH = 64;
+const int kWhiteW = KeySheet::whiteKeyWidth;
+const int kWhiteH = KeySheet::whiteKeyHeight;
+const int kBlackW = KeySheet::blackKeyWidth;
+const int kBlackH = KeySheet::blackKeyHeight;
 const int kNotch = 5;
 
 const QColor kGap(0x2a, 0x29, 0x2b);
@@ -109,19 +111,24 @@ void blackKey(QImage& img, int ox, const KeyColours& c, bool pressed)
 
 QImage keySheet(const KeyColours& c)
 {
-    QImage img = canvas(155, 99);
+    using namespace KeySheet;
+    QImage img = canvas(KeySheet::width, KeySheet::height);
     // Black cells first: the pressed black cell's last column is also the first
     // column of the key without notches, drawn afterwards as that key's gap.
-    blackKey(img, 0, c, false);
-    blackKey(img, 10, c, true);
-    whiteKey(img, 19, c, false, false, false);
-    whiteKey(img, 36, c, false, false, true);
-    whiteKey(img, 53, c, true, true, false);
-    whiteKey(img, 70, c, true, true, true);
-    whiteKey(img, 87, c, false, true, false);
-    whiteKey(img, 104, c, false, true, true);
-    whiteKey(img, 121, c, true, false, false);
-    whiteKey(img, 138, c, true, false, true);
+    blackKey(img, blackX, c, false);
+    blackKey(img, blackX + kBlackW, c, true);
+    const struct
+    {
+        int x;
+        bool notchLeft, notchRight;
+    } whites[] = {{whiteNoNotchX, false, false},
+                  {whiteBothNotchesX, true, true},
+                  {whiteRightNotchX, false, true},
+                  {whiteLeftNotchX, true, false}};
+    for (const auto& white : whites) {
+        whiteKey(img, white.x, c, white.notchLeft, white.notchRight, false);
+        whiteKey(img, white.x + kWhiteW, c, white.notchLeft, white.notchRight, true);
+    }
     return img;
 }
 

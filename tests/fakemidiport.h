@@ -1,0 +1,104 @@
+#pragma once
+// A stand-in MIDI service for tests that need the window's output without a
+// MIDI server: it lists one system output port, opens whatever the window
+// asks for, and records every message sent through an open output port.
+// Install it before the window is made.
+
+#include "midi/midiportfactory.h"
+
+#include <QList>
+#include <QtGlobal>
+#include <QStringList>
+
+#include <RtMidi.h>
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace fakemidi {
+
+inline QList<QList<int>>& sentMessages()
+{
+    static QList<QList<int>> sent;
+    return sent;
+}
+
+template<class Api>
+class FakeApi : public Api
+{
+public:
+    using Api::Api;
+    RtMidi::Api getCurrentApi() override { return RtMidi::RTMIDI_DUMMY; }
+    void openPort(unsigned int, const std::string&) override { this->connected_ = true; }
+    void openVirtualPort(const std::string&) override { this->connected_ = true; }
+    void closePort() override { this->connected_ = false; }
+    void setClientName(const std::string&) override {}
+    void setPortName(const std::string&) override {}
+    unsigned int getPortCount() override { return std::is_same<Api, MidiOutApi>::value ? 1 : 0; }
+    std::string getPortName(unsigned int) override { return "Stand-in synthesizer"; }
+
+protected:
+    void initialize(const std::string&) override {}
+};
+
+class FakeInApi : public FakeApi<MidiInApi>
+{
+public:
+    FakeInApi() : FakeApi<MidiInApi>(100) {}
+};
+
+class FakeOutApi : public FakeApi<MidiOutApi>
+{
+public:
+    void sendMessage(const unsigned char* message, size_t size) override
+    {
+        QList<int> bytes;
+        for (size_t i = 0; i < size; ++i)
+            bytes.append(message[i]);
+        sentMessages().append(bytes);
+    }
+};
+
+// RtMidi builds its objects only around its own APIs, but it moves them: a
+// donor object (a JACK one, which needs no server to exist) hands each
+// stand-in an API of ours through the move constructor.
+template<class Port>
+class Donor : public Port
+{
+public:
+    Donor() : Port(RtMidi::UNIX_JACK, "stand-in donor")
+    {
+        delete this->rtapi_;
+        this->rtapi_ = nullptr;
+    }
+    Port&& give(MidiApi* api)
+    {
+        this->rtapi_ = api;
+        return std::move(*this);
+    }
+};
+
+template<class Port>
+Donor<Port>& donor()
+{
+    static Donor<Port> instance;
+    return instance;
+}
+
+inline void install()
+{
+    // The donors are RtMidi JACK objects: keep them from reaching a JACK
+    // server that may be running here.
+    qputenv("JACK_NO_START_SERVER", "1");
+    qputenv("JACK_DEFAULT_SERVER", "melvarion-test-no-such-server");
+    MidiPortFactory::setMakers(
+        [](RtMidi::Api, const std::string&, unsigned int) -> RtMidiIn* {
+            return new RtMidiIn(donor<RtMidiIn>().give(new FakeInApi));
+        },
+        [](RtMidi::Api, const std::string&) -> RtMidiOut* {
+            return new RtMidiOut(donor<RtMidiOut>().give(new FakeOutApi));
+        });
+}
+
+} // namespace fakemidi

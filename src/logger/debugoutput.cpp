@@ -5,8 +5,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <pthread.h>
-#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -82,11 +80,6 @@ bool DebugOutput::writeAll(const char* data, size_t size)
 
 void DebugOutput::run()
 {
-    // Lines are written when nothing else wants the processor: woken by a
-    // line from the MIDI road, a writer of normal priority would often take
-    // the road's processor before the road has sent its message.
-    sched_param idle{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
         wake.wait(lock, [this] { return stopping || !lines.empty() || dropped != 0; });

@@ -3,6 +3,8 @@
 // stand-in MIDI service whose ports, names and failures each test chooses.
 // The choice of MIDI API is tested here as well. The road as a whole, over a
 // real MIDI server, is in tests/e2e.
+#include "fakemidiport.h"
+
 #include "centre/centerscreen.h"
 #include "dialogs/alertwidget.h"
 #include "engine/poweritem.h"
@@ -149,32 +151,9 @@ private:
     const void* owner;
 };
 
-// RtMidi objects whose service is the stand-in. RtMidi builds its objects
-// only around its own APIs, but it moves them: one donor object, made once
-// (a JACK object, which needs no server to exist), hands each stand-in an
-// API of ours through the move constructor.
-template<class Port>
-class Donor : public Port
-{
-public:
-    Donor() : Port(RtMidi::UNIX_JACK, "stand-in donor")
-    {
-        delete this->rtapi_;
-        this->rtapi_ = nullptr;
-    }
-    Port&& give(MidiApi* api)
-    {
-        this->rtapi_ = api;
-        return std::move(*this);
-    }
-};
-
-template<class Port>
-Donor<Port>& donor()
-{
-    static Donor<Port> instance;
-    return instance;
-}
+// RtMidi objects whose service is the stand-in, made through the shared
+// donor (see fakemidiport.h).
+using fakemidi::donor;
 
 class FakeMidiIn : public RtMidiIn
 {

@@ -46,7 +46,7 @@ JackMidiInput::~JackMidiInput()
         // No cycle may run on a port or an object that is going.
         jack_deactivate(client);
         if (port)
-            jack_port_unregister(client, port);
+            jack_port_unregister(client, port.load());
         jack_client_close(client);
     }
 }
@@ -80,6 +80,11 @@ void JackMidiInput::registerPort(const std::string& portName)
         error(RtMidiError::DRIVER_ERROR, errorString_);
         return;
     }
+    // The client runs before its port appears: whoever sees the port may
+    // connect it at once, and the server connects no port of a client that
+    // is not active. Closing the port stopped the client; an active one
+    // stays as it is.
+    jack_activate(client);
     if (!port)
         port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     if (!port) {
@@ -87,8 +92,6 @@ void JackMidiInput::registerPort(const std::string& portName)
         error(RtMidiError::DRIVER_ERROR, errorString_);
         return;
     }
-    // Closing the port deactivated the client; an active one stays as it is.
-    jack_activate(client);
 }
 
 void JackMidiInput::openPort(unsigned int portNumber, const std::string& portName)
@@ -101,7 +104,7 @@ void JackMidiInput::openPort(unsigned int portNumber, const std::string& portNam
         return;
     }
     registerPort(portName);
-    if (jack_connect(client, source.c_str(), jack_port_name(port)) != 0) {
+    if (jack_connect(client, source.c_str(), jack_port_name(port.load())) != 0) {
         errorString_ = "JackMidiInput::openPort: JACK error connecting " + source;
         error(RtMidiError::DRIVER_ERROR, errorString_);
         return;
@@ -120,7 +123,7 @@ void JackMidiInput::closePort()
         // The port goes between two cycles, never under one; the client
         // goes with it, as every closed input is deleted right after.
         jack_deactivate(client);
-        jack_port_unregister(client, port);
+        jack_port_unregister(client, port.load());
         port = nullptr;
     }
     connected_ = false;
@@ -135,7 +138,7 @@ void JackMidiInput::setClientName(const std::string&)
 void JackMidiInput::setPortName(const std::string& portName)
 {
     if (port)
-        jack_port_rename(client, port, portName.c_str());
+        jack_port_rename(client, port.load(), portName.c_str());
 }
 
 std::vector<std::string> JackMidiInput::sources()
@@ -171,7 +174,7 @@ std::string JackMidiInput::getPortName(unsigned int portNumber)
 int JackMidiInput::process(jack_nframes_t frames, void* self)
 {
     auto* input = static_cast<JackMidiInput*>(self);
-    jack_port_t* port = input->port;
+    jack_port_t* port = input->port.load();
     if (!port)
         return 0;
     RtMidiInData& data = input->inputData_;

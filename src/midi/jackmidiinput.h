@@ -4,6 +4,7 @@
 
 #include <jack/jack.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,6 @@ private:
 
     std::string clientName;
     jack_client_t* client = nullptr;
-    jack_port_t* port = nullptr;
+    std::atomic<jack_port_t*> port{nullptr};
     jack_time_t lastTime = 0; // written on the JACK thread only
 };

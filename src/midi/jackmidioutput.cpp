@@ -78,6 +78,9 @@ void JackMidiOutput::registerPort(const std::string& portName)
         error(RtMidiError::DRIVER_ERROR, errorString_);
         return;
     }
+    // As for the inputs: the client runs before the port appears, so that
+    // whoever sees the port can connect it at once.
+    jack_activate(client);
     if (!port) {
         port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         if (!port) {
@@ -86,7 +89,6 @@ void JackMidiOutput::registerPort(const std::string& portName)
             return;
         }
     }
-    jack_activate(client);
 }
 
 void JackMidiOutput::openPort(unsigned int portNumber, const std::string& portName)

@@ -9,15 +9,18 @@
 #include "centre/centerscreen.h"
 #include "dialogs/alertwidget.h"
 #include "library/settingsstore.h"
+#include "midi/jackmidiinput.h"
+#include "midi/jackmidioutput.h"
 #include "window/mainwnd.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QtTest>
 
-#include <memory>
-
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -89,6 +92,71 @@ private slots:
         QVERIFY(ports.contains(names(client.connections(client.outPortName())).first()));
         QVERIFY(ports.contains(names(client.connections(client.inPortName())).first()));
         run.stop();
+    }
+
+    void portsCanBeConnectedOnceListed_data()
+    {
+        QTest::addColumn<bool>("output");
+        QTest::newRow("own input") << false;
+        QTest::newRow("own output") << true;
+    }
+
+    void portsCanBeConnectedOnceListed()
+    {
+        // A patchbay connects a port the moment it shows up. The port must
+        // not show up before its client runs: the server refuses to connect
+        // ports of a client that is not active yet.
+        QFETCH(bool, output);
+        const std::string shortName = output ? "Melvarion probe out" : "Melvarion probe in";
+        const unsigned long flags = output ? JackPortIsOutput : JackPortIsInput;
+        JackTestClient patchbay("melvarion-patchbay");
+        QVERIFY2(patchbay.isOpen(), patchbay.error().c_str());
+
+        std::atomic<bool> stop{false};
+        std::atomic<int> seen{0};
+        std::atomic<int> refused{0};
+        std::atomic<int> gone{0};
+        std::thread watcher([&] {
+            while (!stop) {
+                const std::string name = patchbay.findPort(shortName, flags);
+                if (name.empty())
+                    continue;
+                const bool connected = output ? patchbay.connectInFrom(name) : patchbay.connectOutTo(name);
+                refused += connected ? 0 : 1;
+                ++seen;
+                while (!stop && !patchbay.findPort(shortName, flags).empty())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ++gone;
+            }
+        });
+        struct Join
+        {
+            std::atomic<bool>& stop;
+            std::thread& thread;
+            ~Join()
+            {
+                stop = true;
+                thread.join();
+            }
+        } join{stop, watcher};
+        for (int round = 0; round < 20; ++round) {
+            std::unique_ptr<RtMidiIn> in;
+            std::unique_ptr<RtMidiOut> out;
+            if (output)
+                out.reset(JackMidiOutput::create("Melvarion probe"));
+            else
+                in.reset(JackMidiInput::create("Melvarion probe", 100));
+            RtMidi* port = output ? static_cast<RtMidi*>(out.get()) : in.get();
+            // Opened twice: a closed port's client is stopped and has to run again.
+            for (int opening = 0; opening < 2; ++opening) {
+                const int before = seen;
+                port->openVirtualPort(shortName);
+                QTRY_VERIFY(seen > before);
+                port->closePort();
+                QTRY_VERIFY(gone == seen);
+            }
+        }
+        QCOMPARE(refused.load(), 0);
     }
 
     void rowOpensThePortItNames_data()

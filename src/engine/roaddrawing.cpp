@@ -214,29 +214,25 @@ void RoadDrawing::flush()
 
 void RoadDrawing::drawSlices()
 {
-    // Each step is followed by a look at the queue; what is left waits for
-    // the messages, which come first, and then goes on at once.
-    const auto yieldToMessages = [] {
-        if (!messagesWaiting())
-            return false;
-        if (timer)
-            timer->start(0);
-        return true;
-    };
+    // One step per pass of the event loop: the toolkit updates and paints
+    // what the step changed before the next one, so that neither the steps
+    // nor the painting grow into one long block. A message that has come in
+    // meanwhile goes before the next step.
     if (timer)
         timer->stop();
-    while (!waiting.isEmpty()) {
+    if (messagesWaiting()) {
+        if (timer)
+            timer->start(0);
+        return;
+    }
+    if (!waiting.isEmpty())
         drawPictures(sliceSize);
-        if (yieldToMessages())
-            return;
-    }
-    if (passes & anchorAxis) {
+    else if (passes & anchorAxis)
         drawAnchorAxis();
-        if (yieldToMessages())
-            return;
-    }
-    if (passes & (scaleMatches | scaleMatchesRefresh))
+    else if (passes & (scaleMatches | scaleMatchesRefresh))
         followScaleMatches();
+    if (pending() && timer)
+        timer->start(0);
 }
 
 void RoadDrawing::messageQueued()

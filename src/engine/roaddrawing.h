@@ -35,9 +35,9 @@ public:
     static bool postpone(Pass pass);
     // Draws whatever waits, now.
     static void flush();
-    // Draws what waits a slice at a time and stops between two slices when a
-    // MIDI message has come in, so that the message is handled first; the
-    // rest follows once the queued messages have run. Run by the timer.
+    // Draws one slice of what waits and lets the event loop paint it before
+    // the next; a MIDI message that has come in goes before any slice. Run
+    // by the timer.
     static void drawSlices();
     // The receive thread counts each message before it queues it; the road
     // counts it off when it takes it.

@@ -132,6 +132,16 @@ int latency(MelvarionRun& run, int rounds)
     printRow("Melvarion, pass-through", thru, msPerFrame);
     std::printf("  ratio note/baseline:          median %.2f   99th %.2f\n", note.median / base.median, note.p99 / base.p99);
     std::printf("  ratio pass-through/baseline:  median %.2f   99th %.2f\n", thru.median / base.median, thru.p99 / base.p99);
+    // Finer than the 99th percentile: the share of rounds that took longer
+    // than the fastest round of their kind.
+    const auto over = [](const std::vector<long>& v) {
+        if (v.empty())
+            return 0.0;
+        const long fastest = *std::min_element(v.begin(), v.end());
+        return 100.0 * double(std::count_if(v.begin(), v.end(), [&](long f) { return f > fastest; })) / double(v.size());
+    };
+    std::printf("  slower than the fastest round: echo %.1f%%   note %.1f%%   pass-through %.1f%%\n", over(viaEcho),
+                over(viaNote), over(viaThru));
     if (failures)
         std::printf("  %d pings got no (right) answer\n", failures);
     return 0;

@@ -168,6 +168,9 @@ class TestEngine : public QObject
         item->scene()->sendEvent(item, &event);
     }
 
+    static QList<QImage> headerKeyAndNoteDrawnAtOnce();
+    static void comparePictures(const QList<QImage>& drawn, const QList<QImage>& expected);
+
     static void click(QGraphicsItem* item)
     {
         sendMouse(item, QEvent::GraphicsSceneMousePress);
@@ -215,6 +218,7 @@ private slots:
     void queuedMessagesTakeEffectInOrder_data();
     void queuedMessagesTakeEffectInOrder();
     void roadDrawsAfterSending();
+    void drawingGivesWayToQueuedMessages();
     void librarySelectionFollowsTheRoad();
     void mouseAndMidiOnOneKey_data();
     void mouseAndMidiOnOneKey();
@@ -660,16 +664,63 @@ void TestEngine::roadDrawsAfterSending()
 
     // The same presses off the road draw at once; the window ends up the same.
     reset();
+    comparePictures(drawnAfter, headerKeyAndNoteDrawnAtOnce());
+    reset();
+}
+
+// Header key 61, then E4 at velocity 90, pressed off the road; the pictures
+// they leave, then both released.
+QList<QImage> TestEngine::headerKeyAndNoteDrawnAtOnce()
+{
     inKey(61)->pushKey();
     inKey(64)->setData(roleVelocity, 90);
     inKey(64)->pushKey();
     inKey(64)->setData(roleVelocity, 0);
-    const QList<QImage> drawnAtOnce = keyboardPictures();
+    const QList<QImage> drawn = keyboardPictures();
     inKey(64)->releaseKey();
     inKey(61)->releaseKey();
-    QCOMPARE(drawnAfter.size(), drawnAtOnce.size());
-    for (int i = 0; i < drawnAfter.size(); ++i)
-        QVERIFY2(drawnAfter[i] == drawnAtOnce[i], qPrintable(QStringLiteral("picture %1").arg(i)));
+    return drawn;
+}
+
+void TestEngine::comparePictures(const QList<QImage>& drawn, const QList<QImage>& expected)
+{
+    QCOMPARE(drawn.size(), expected.size());
+    for (int i = 0; i < drawn.size(); ++i)
+        QVERIFY2(drawn[i] == expected[i], qPrintable(QStringLiteral("picture %1").arg(i)));
+}
+
+void TestEngine::drawingGivesWayToQueuedMessages()
+{
+    HeaderController* headers = mainWnd->headerController;
+    const auto reset = [&] {
+        headers->setActiveHeader(headers->findHeader(63), false);
+        headers->reloadHeaders(startPresets);
+        setState(true, "xoxoxxoxoxox", 0, 0);
+    };
+    reset();
+    mainWnd->pushKeySlot({0x90, 61, 100}); // every key's picture waits
+    const qint64 barBefore = power()->inAnchorBar->pixmap().cacheKey();
+
+    // A note comes in as the drawing starts: it is handled before the rest.
+    const Message noteE4{0x90, 64, 90};
+    RoadDrawing::messageQueued();
+    QMetaObject::invokeMethod(mainWnd, "pushKeySlot", Qt::QueuedConnection, Q_ARG(QList<int>, noteE4));
+    RoadDrawing::drawSlices();
+    QVERIFY(RoadDrawing::pending());
+    QCOMPARE(power()->inAnchorBar->pixmap().cacheKey(), barBefore);
+    QVERIFY(sent.isEmpty());
+    QCoreApplication::sendPostedEvents(mainWnd, QEvent::MetaCall);
+    QCOMPARE(sent, (Messages{{0x90, 72, 90}}));
+    QVERIFY(!RoadDrawing::messagesWaiting());
+
+    // The rest follows by itself, and ends as drawing at once does.
+    QTRY_VERIFY(!RoadDrawing::pending());
+    const QList<QImage> drawnAfter = keyboardPictures();
+    mainWnd->pushKeySlot({0x80, 64, 0});
+    mainWnd->pushKeySlot({0x80, 61, 0});
+    RoadDrawing::flush();
+    reset();
+    comparePictures(drawnAfter, headerKeyAndNoteDrawnAtOnce());
     reset();
 }
 

@@ -262,6 +262,7 @@ private slots:
     void fileThroughModel_data();
     void fileThroughModel();
     void debugOutputNeverWaitsForItsReader();
+    void debugOutputWritesWithoutBeingAsked();
 };
 
 void TestLogger::init()
@@ -1558,6 +1559,52 @@ void TestLogger::debugOutputNeverWaitsForItsReader()
     // Read again, it writes again.
     output.write("after");
     QCOMPARE(readAll(), QByteArray("after\n"));
+}
+
+void TestLogger::debugOutputWritesWithoutBeingAsked()
+{
+    // The writer is not woken for every line; every line still goes out
+    // soon, without a flush: after a quiet spell, while lines keep coming,
+    // and when a flood fills the queue.
+    int pipeEnds[2];
+    QCOMPARE(pipe(pipeEnds), 0);
+    const auto closePipe = qScopeGuard([&] {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+    });
+    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    QByteArray text;
+    const auto readSome = [&] {
+        char buffer[65536];
+        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, int(got));
+        return text;
+    };
+    DebugOutput output(pipeEnds[1], 16 * 1024);
+    output.write("first");
+    QTRY_COMPARE(readSome(), QByteArray("first\n"));
+    QTest::qWait(100); // the writer has gone back to sleep
+    text.clear();
+    QByteArray expected;
+    for (int i = 0; i < 50; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        output.write(line);
+        expected += QByteArray::fromStdString(line) + '\n';
+        QThread::usleep(300);
+    }
+    QTRY_COMPARE(readSome(), expected);
+    // A flood: what the queue could not hold is counted, the rest arrives.
+    text.clear();
+    const std::string longLine(199, 'y');
+    for (int i = 0; i < 300; ++i) {
+        output.write(longLine);
+        if (i % 50 == 0)
+            readSome();
+    }
+    const auto arrived = [&] {
+        return uint64_t(readSome().count(QByteArray::fromStdString(longLine) + '\n')) + output.droppedLines();
+    };
+    QTRY_COMPARE(arrived(), uint64_t(300));
 }
 
 QTEST_GUILESS_MAIN(TestLogger)

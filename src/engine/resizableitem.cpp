@@ -205,9 +205,7 @@ void ResizableItem::soundOUTbyIN(int note, PressSource source)
 {
     if (isDeactive(this))
         return;
-    for (QGraphicsItem* item : qAsConst(outKeys)) {
-        if (!item || item->data(roleNote).toInt() != note)
-            continue;
+    if (QGraphicsItem* item = keysByNote(outKeys, QStringLiteral("out")).value(note)) {
         if (mainWnd->anyMidiOutOpen)
             sendOutMidi(midi::noteOn, note);
         setData(roleSoundingNote, note);
@@ -266,14 +264,12 @@ void ResizableItem::releaseOUTbyIN(int note)
 void ResizableItem::endSoundedNote(int note)
 {
     const bool power = isPowerOn();
-    for (QGraphicsItem* item : qAsConst(outKeys)) {
-        if (!item || item->data(roleNote).toInt() != note)
-            continue;
+    if (QGraphicsItem* item = keysByNote(outKeys, QStringLiteral("out")).value(note)) {
         if (mainWnd->anyMidiOutOpen)
             sendOutMidi(midi::noteOff, note);
         auto* out = dynamic_cast<QGraphicsPixmapItem*>(item);
         if (!out)
-            continue;
+            return;
         const bool lit = power && out->data(roleMapping).toString() == QLatin1String("on");
         RoadDrawing::show(out, RoadDrawing::loaded(lit ? keyboardOutPath : keyboardNormalPath),
                           restingCell(out->data(roleName).toString()), RoadDrawing::yellowShine);

@@ -95,12 +95,13 @@ public:
     // The outline of the picture, as a pixmap item finds it; kept per picture,
     // since the anchor digits look for the keys under every mark on each remap.
     QPainterPath shape() const override;
+    // The keys of the given kind among the items, by note; kept per key list.
+    static QMap<int, QGraphicsItem*> keysByNote(const QList<QGraphicsItem*>& items, const QString& kind);
 
 protected:
     void endSoundedNote(int note);
     void soundOUTbyIN(int note, PressSource source);
     void togglePowerByKey();
-    static QMap<int, QGraphicsItem*> keysByNote(const QList<QGraphicsItem*>& items, const QString& kind);
     static bool isPowerOn();
 
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;

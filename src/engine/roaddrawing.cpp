@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -33,6 +34,11 @@ struct Recipe
 constexpr int quietMs = 4;
 constexpr int longestWaitMs = 40;
 
+// Pictures drawn between two looks at the MIDI queue: a few dozen
+// microseconds, a small part of the shortest period players use.
+constexpr int sliceSize = 16;
+
+std::atomic<int> queuedMessages{0};
 int depth = 0;
 int passes = 0;
 QHash<QGraphicsPixmapItem*, Recipe> waiting;
@@ -47,7 +53,7 @@ void schedule()
         // A child of the window, so that it goes with it.
         timer = new QTimer(mainWnd);
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, [] { RoadDrawing::flush(); });
+        QObject::connect(timer, &QTimer::timeout, [] { RoadDrawing::drawSlices(); });
     }
     if (!timer->isActive()) {
         waitingSince.start();
@@ -152,33 +158,97 @@ bool RoadDrawing::postpone(Pass pass)
     return true;
 }
 
-void RoadDrawing::flush()
+namespace {
+
+void drawPictures(int most)
 {
-    if (timer)
-        timer->stop();
-    const QHash<QGraphicsPixmapItem*, Recipe> pictures = std::exchange(waiting, {});
-    const int todo = std::exchange(passes, 0);
-    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
-        const QPixmap next = picture(it->sheet, it->cell, it->shine);
-        if (it.key()->pixmap().cacheKey() != next.cacheKey())
-            it.key()->setPixmap(next);
+    for (auto it = waiting.begin(); it != waiting.end() && most != 0; --most) {
+        const QPixmap next = RoadDrawing::picture(it->sheet, it->cell, it->shine);
+        QGraphicsPixmapItem* item = it.key();
+        it = waiting.erase(it);
+        if (item->pixmap().cacheKey() != next.cacheKey())
+            item->setPixmap(next);
     }
-    if (!mainWnd)
-        return;
-    if (PowerItem* power = mainWnd->powerItem; power && (todo & anchorAxis)) {
+}
+
+void drawAnchorAxis()
+{
+    passes &= ~RoadDrawing::anchorAxis;
+    if (PowerItem* power = mainWnd ? mainWnd->powerItem : nullptr) {
         power->drawAnchorAxis(-1);
         if (power->anchorsGroup)
             power->anchorsGroup->refresh();
     }
-    if (todo & (scaleMatches | scaleMatchesRefresh)) {
-        // Every key press asks for it; with the library browser open it
-        // rebuilds the browser's lists. Run again on what it ran on before,
-        // it would only show the same, so then it is left out.
-        static QStringList lastRun;
-        const QStringList inputs = scaleMatchInputs((todo & scaleMatchesRefresh) != 0);
-        if (inputs != lastRun) {
-            mainWnd->checkScaleMatches((todo & scaleMatchesRefresh) != 0);
-            lastRun = scaleMatchInputs((todo & scaleMatchesRefresh) != 0);
-        }
+}
+
+void followScaleMatches()
+{
+    const bool refresh = (passes & RoadDrawing::scaleMatchesRefresh) != 0;
+    passes &= ~(RoadDrawing::scaleMatches | RoadDrawing::scaleMatchesRefresh);
+    if (!mainWnd)
+        return;
+    // Every key press asks for it; with the library browser open it
+    // rebuilds the browser's lists. Run again on what it ran on before,
+    // it would only show the same, so then it is left out.
+    static QStringList lastRun;
+    const QStringList inputs = scaleMatchInputs(refresh);
+    if (inputs != lastRun) {
+        mainWnd->checkScaleMatches(refresh);
+        lastRun = scaleMatchInputs(refresh);
     }
+}
+
+} // namespace
+
+void RoadDrawing::flush()
+{
+    if (timer)
+        timer->stop();
+    drawPictures(-1);
+    if (passes & anchorAxis)
+        drawAnchorAxis();
+    if (passes & (scaleMatches | scaleMatchesRefresh))
+        followScaleMatches();
+    passes = 0;
+}
+
+void RoadDrawing::drawSlices()
+{
+    // One step per pass of the event loop: the toolkit updates and paints
+    // what the step changed before the next one, so that neither the steps
+    // nor the painting grow into one long block. A message that has come in
+    // meanwhile goes before the next step.
+    if (timer)
+        timer->stop();
+    if (messagesWaiting()) {
+        if (timer)
+            timer->start(0);
+        return;
+    }
+    if (!waiting.isEmpty())
+        drawPictures(sliceSize);
+    else if (passes & anchorAxis)
+        drawAnchorAxis();
+    else if (passes & (scaleMatches | scaleMatchesRefresh))
+        followScaleMatches();
+    if (pending() && timer)
+        timer->start(0);
+}
+
+void RoadDrawing::messageQueued()
+{
+    queuedMessages.fetch_add(1, std::memory_order_release);
+}
+
+void RoadDrawing::messageTaken()
+{
+    // Tests and the mouse call the road without the receive thread.
+    int count = queuedMessages.load(std::memory_order_acquire);
+    while (count > 0 && !queuedMessages.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel)) {
+    }
+}
+
+bool RoadDrawing::messagesWaiting()
+{
+    return queuedMessages.load(std::memory_order_acquire) > 0;
 }

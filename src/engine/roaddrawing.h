@@ -35,11 +35,20 @@ public:
     static bool postpone(Pass pass);
     // Draws whatever waits, now.
     static void flush();
+    // Draws one slice of what waits and lets the event loop paint it before
+    // the next; a MIDI message that has come in goes before any slice. Run
+    // by the timer.
+    static void drawSlices();
+    // The receive thread counts each message before it queues it; the road
+    // counts it off when it takes it.
+    static void messageQueued();
+    static void messageTaken();
+    static bool messagesWaiting();
     static bool pending();
     // A compiled-in picture, loaded once: every load asks the resource for
     // its date, which costs more than drawing the picture.
     static QPixmap loaded(const QString& path);
-
-private:
+    // The cell as the item is to show it, kept so that an unchanged picture
+    // is recognised by its key.
     static QPixmap picture(const QPixmap& sheet, const QRect& cell, Shine shine);
 };

@@ -5,6 +5,7 @@
 #include "window/mainwnd.h"
 
 #include <QDebug>
+#include <QHash>
 
 SwitchItem::SwitchItem(KeyControllerBase* ctrl, switch_type type) : type(type), ctrl(ctrl)
 {
@@ -79,11 +80,20 @@ void SwitchItem::showPicture(const char* overlay)
         return;
 
     const QPixmap neutral = RoadDrawing::loaded(prefix + QStringLiteral("Neutral.png"));
-    if (!overlay) {
-        setPixmap(neutral);
-        return;
+    QPixmap picture = neutral;
+    if (overlay) {
+        if (!mainWnd)
+            return;
+        // Every header change sets both switches: put each picture together once.
+        static QHash<QString, QPixmap> composed;
+        const QString name = prefix + QLatin1String(overlay);
+        auto found = composed.constFind(name);
+        if (found == composed.constEnd()) {
+            const QPixmap top = RoadDrawing::loaded(name + QStringLiteral(".png"));
+            found = composed.insert(name, mainWnd->overlayTwoPixmaps(neutral, top, QRect(0, 0, 64, 64)));
+        }
+        picture = *found;
     }
-    const QPixmap top = RoadDrawing::loaded(prefix + QLatin1String(overlay) + QStringLiteral(".png"));
-    if (mainWnd)
-        setPixmap(mainWnd->overlayTwoPixmaps(neutral, top, QRect(0, 0, 64, 64)));
+    if (pixmap().cacheKey() != picture.cacheKey())
+        setPixmap(picture);
 }

@@ -16,6 +16,9 @@ DebugOutput* installed = nullptr;
 // enough to cost nothing.
 constexpr size_t installedCapacity = 1u << 20;
 
+// While lines keep coming, the writer collects them this often.
+constexpr auto writerRound = std::chrono::milliseconds(10);
+
 } // namespace
 
 DebugOutput::DebugOutput(int fd, size_t capacityBytes)
@@ -37,24 +40,33 @@ DebugOutput::~DebugOutput()
 
 void DebugOutput::write(const std::string& line)
 {
+    bool wakeWriter = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (queuedBytes + line.size() + 1 > capacity) {
             ++dropped;
             ++droppedTotal;
-            return;
+            wakeWriter = asleep;
+        } else {
+            lines.push_back(line + '\n');
+            queuedBytes += line.size() + 1;
+            wakeWriter = asleep || queuedBytes > capacity / 2;
         }
-        lines.push_back(line + '\n');
-        queuedBytes += line.size() + 1;
+        if (wakeWriter)
+            asleep = false;
     }
-    wake.notify_one();
+    if (wakeWriter)
+        wake.notify_one();
 }
 
 bool DebugOutput::flush(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(mutex);
+    flushRequested = true;
+    asleep = false;
+    wake.notify_one();
     return written.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                            [this] { return lines.empty() && !writing; });
+                            [this] { return lines.empty() && dropped == 0 && !writing; });
 }
 
 uint64_t DebugOutput::droppedLines() const
@@ -82,9 +94,19 @@ void DebugOutput::run()
 {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        wake.wait(lock, [this] { return stopping || !lines.empty() || dropped != 0; });
-        if (lines.empty() && dropped == 0 && stopping)
-            return;
+        if (asleep)
+            wake.wait(lock, [this] { return !asleep || stopping; });
+        else
+            wake.wait_for(lock, writerRound, [this] { return stopping || flushRequested || queuedBytes > capacity / 2; });
+        flushRequested = false;
+        if (lines.empty() && dropped == 0) {
+            if (stopping)
+                return;
+            // A quiet round: the next line wakes the writer.
+            asleep = true;
+            written.notify_all();
+            continue;
+        }
         std::deque<std::string> batch;
         batch.swap(lines);
         queuedBytes = 0;

@@ -14,6 +14,13 @@
 // descriptor is not being read (a full pipe, a stopped terminal) and the
 // queue is full, lines are dropped and counted, and the count is written
 // once the descriptor takes lines again.
+//
+// Nor does whoever logs wake the writer for every line: a thread just woken
+// tends to take the processor of the one that woke it, and the MIDI road
+// writes lines between taking a message and sending its answer. The first
+// line after a quiet spell wakes the writer; while lines keep coming it
+// collects them every few milliseconds on its own, and it is woken early
+// only when the queue fills up or someone waits for it.
 class DebugOutput
 {
 public:
@@ -55,5 +62,7 @@ private:
     uint64_t droppedTotal = 0;
     bool writing = false;
     bool stopping = false;
+    bool asleep = true; // the writer waits for a wake-up, not for its next round
+    bool flushRequested = false;
     std::thread writer;
 };

@@ -26,6 +26,8 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void*)
         list.reserve(int(splitter.message().size()));
         for (unsigned char byte : splitter.message())
             list.append(byte);
+        // Counted before it is queued, so that the drawing never misses it.
+        RoadDrawing::messageQueued();
         emit signalKey(list);
     }
 }
@@ -34,6 +36,7 @@ void MainWnd::pushKeySlot(QList<int> message)
 {
     // The notes leave now; what the message changes on screen is drawn after.
     RoadDrawing::Scope drawingWaits;
+    RoadDrawing::messageTaken();
     if (message.size() != 3)
         return;
     const int status = message[0];

@@ -204,10 +204,8 @@ void MainWnd::createSceneIn()
 
 ResizableItem* MainWnd::findInNote(int note)
 {
-    for (QGraphicsItem* item : qAsConst(inKeyItems))
-        if (item->data(roleNote).toInt() == note)
-            return dynamic_cast<ResizableItem*>(item);
-    return nullptr;
+    // Looked up for every MIDI message: the kept map, not a pass over the keys.
+    return dynamic_cast<ResizableItem*>(ResizableItem::keysByNote(inKeyItems, QStringLiteral("in")).value(note));
 }
 
 namespace {

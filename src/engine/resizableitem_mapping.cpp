@@ -246,12 +246,13 @@ void ResizableItem::setOutForIntByPitch()
 
 void ResizableItem::setKeysDeactive()
 {
-    // Silent white input keys, by note.
+    // Silent white input keys, by note. Runs twice in every header change:
+    // the kept note map spares reading each key's kind and note again.
     QSet<int> silent;
-    for (QGraphicsItem* item : qAsConst(inKeys))
-        if (item->data(roleKind).toString() == QLatin1String("in") && !isBlack(item)
-            && item->data(roleMapping).toString() == QLatin1String("-1"))
-            silent.insert(item->data(roleNote).toInt());
+    const QMap<int, QGraphicsItem*> keys = keysByNote(inKeys, QStringLiteral("in"));
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        if (!isBlack(it.value()) && it.value()->data(roleMapping).toString() == QLatin1String("-1"))
+            silent.insert(it.key());
 
     for (QGraphicsItem* item : qAsConst(inKeys)) {
         auto* c = dynamic_cast<ResizableItem*>(item);
@@ -271,7 +272,8 @@ void ResizableItem::setKeysDeactive()
             blackSheet = &c->spriteIn;
         }
         const QString name = c->data(roleName).toString();
-        RoadDrawing::show(c, isBlack(c) ? *blackSheet : *whiteSheet, restingCell(name), RoadDrawing::blueShine);
+        const bool black = name == QLatin1String("#");
+        RoadDrawing::show(c, black ? *blackSheet : *whiteSheet, restingCell(name), RoadDrawing::blueShine);
     }
 }
 

@@ -79,33 +79,10 @@ QRect ResizableItem::pressedCell(const QString& name)
 
 QMap<int, QGraphicsItem*> ResizableItem::keysByNote(const QList<QGraphicsItem*>& items, const QString& kind)
 {
-    // The window makes its key lists once and the keys' notes never change,
-    // while every remap asks for these maps several times: keep the last few.
-    struct Known
-    {
-        const QGraphicsItem* const* data;
-        int size;
-        const QGraphicsItem* first;
-        const QGraphicsItem* last;
-        QString kind;
-        QMap<int, QGraphicsItem*> keys;
-    };
-    static QList<Known> known;
-    if (items.isEmpty())
-        return {};
-    const QGraphicsItem* const* data = &items.first();
-    for (const Known& k : qAsConst(known))
-        if (k.data == data && k.size == items.size() && k.first == items.first() && k.last == items.last()
-            && k.kind == kind)
-            return k.keys;
-
     QMap<int, QGraphicsItem*> keys;
     for (QGraphicsItem* item : items)
         if (item && item->data(roleKind).toString() == kind)
             keys.insert(item->data(roleNote).toInt(), item);
-    if (known.size() == 4)
-        known.removeFirst();
-    known.append(Known{data, items.size(), items.first(), items.last(), kind, keys});
     return keys;
 }
 
@@ -205,7 +182,7 @@ void ResizableItem::soundOUTbyIN(int note, PressSource source)
 {
     if (isDeactive(this))
         return;
-    if (QGraphicsItem* item = keysByNote(outKeys, QStringLiteral("out")).value(note)) {
+    if (QGraphicsItem* item = outKeysByNote.value(note)) {
         if (mainWnd->anyMidiOutOpen)
             sendOutMidi(midi::noteOn, note);
         setData(roleSoundingNote, note);
@@ -264,7 +241,7 @@ void ResizableItem::releaseOUTbyIN(int note)
 void ResizableItem::endSoundedNote(int note)
 {
     const bool power = isPowerOn();
-    if (QGraphicsItem* item = keysByNote(outKeys, QStringLiteral("out")).value(note)) {
+    if (QGraphicsItem* item = outKeysByNote.value(note)) {
         if (mainWnd->anyMidiOutOpen)
             sendOutMidi(midi::noteOff, note);
         auto* out = dynamic_cast<QGraphicsPixmapItem*>(item);

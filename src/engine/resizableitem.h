@@ -74,6 +74,10 @@ public:
     QList<QGraphicsItem*> tonicItems;
     QList<QGraphicsItem*> outKeys;
     QList<QGraphicsItem*> inKeys;
+    // The keys of those lists by note, given with them: the road looks keys
+    // up by note on every message and every remap.
+    QMap<int, QGraphicsItem*> outKeysByNote;
+    QMap<int, QGraphicsItem*> inKeysByNote;
     QGraphicsPixmapItem* inAnchorBar = nullptr;
     QGraphicsPixmapItem* outAnchorBar = nullptr;
     AnchorItem* mainInAnchor = nullptr;
@@ -95,7 +99,7 @@ public:
     // The outline of the picture, as a pixmap item finds it; kept per picture,
     // since the anchor digits look for the keys under every mark on each remap.
     QPainterPath shape() const override;
-    // The keys of the given kind among the items, by note; kept per key list.
+    // The keys of the given kind among the items, by note.
     static QMap<int, QGraphicsItem*> keysByNote(const QList<QGraphicsItem*>& items, const QString& kind);
 
 protected:

@@ -65,7 +65,7 @@ void ResizableItem::drawAnchorAxis(int tonic)
         }
     }
 
-    const QMap<int, QGraphicsItem*> keys = keysByNote(inKeys, QStringLiteral("in"));
+    const QMap<int, QGraphicsItem*>& keys = inKeysByNote;
     if (!mainInAnchor || !mainOutAnchor)
         return;
 
@@ -159,7 +159,7 @@ QMap<int, int> ResizableItem::inBarDigitPlaces(int count)
     if (!isPowerOn())
         return places;
     const int n = count == -1 ? getCurScaleCount(false) : count;
-    const QMap<int, QGraphicsItem*> keys = keysByNote(inKeys, QStringLiteral("in"));
+    const QMap<int, QGraphicsItem*>& keys = inKeysByNote;
 
     // Digits run from the lowest white key that plays a note up to the first
     // silent white key above it.
@@ -229,7 +229,7 @@ void ResizableItem::drawIndexesOUT()
 {
     if (!outAnchorBar)
         return;
-    const QMap<int, QGraphicsItem*> keys = keysByNote(outKeys, QStringLiteral("out"));
+    const QMap<int, QGraphicsItem*>& keys = outKeysByNote;
     QPixmap bar = RoadDrawing::loaded(QStringLiteral(":/Resources/OUTPUTanchorbar.png"));
 
     int n = 0;

@@ -100,7 +100,7 @@ void ResizableItem::setOutForIn(int tonic, bool power)
 
     for (QGraphicsItem* item : qAsConst(inKeys))
         item->setData(roleMapping, -1);
-    const QMap<int, QGraphicsItem*> keys = keysByNote(inKeys, QStringLiteral("in"));
+    const QMap<int, QGraphicsItem*>& keys = inKeysByNote;
     auto assign = [&keys](int k, int note) {
         if (QGraphicsItem* key = keys.value(k))
             key->setData(roleMapping, note);
@@ -162,8 +162,8 @@ void ResizableItem::setOutForIn(int tonic, bool power)
 
 void ResizableItem::setOutForIntByPitch()
 {
-    const QMap<int, QGraphicsItem*> inByNote = keysByNote(inKeys, QStringLiteral("in"));
-    const QMap<int, QGraphicsItem*> outByNote = keysByNote(outKeys, QStringLiteral("out"));
+    const QMap<int, QGraphicsItem*>& inByNote = inKeysByNote;
+    const QMap<int, QGraphicsItem*>& outByNote = outKeysByNote;
     QList<int> white;
     for (auto it = inByNote.cbegin(); it != inByNote.cend(); ++it)
         if (!isBlack(it.value()))
@@ -249,7 +249,7 @@ void ResizableItem::setKeysDeactive()
     // Silent white input keys, by note. Runs twice in every header change:
     // the kept note map spares reading each key's kind and note again.
     QSet<int> silent;
-    const QMap<int, QGraphicsItem*> keys = keysByNote(inKeys, QStringLiteral("in"));
+    const QMap<int, QGraphicsItem*>& keys = inKeysByNote;
     for (auto it = keys.cbegin(); it != keys.cend(); ++it)
         if (!isBlack(it.value()) && it.value()->data(roleMapping).toString() == QLatin1String("-1"))
             silent.insert(it.key());

@@ -101,16 +101,23 @@ MainWnd::MainWnd()
     firstDegree->setOn();
     tonicItems.append(firstDegree);
 
-    powerItem->inKeys = inKeyItems;
-    powerItem->outKeys = outKeyItems;
+    // The keys never change their notes: map them once, for every key.
+    inKeysByNote = ResizableItem::keysByNote(inKeyItems, QStringLiteral("in"));
+    const QMap<int, QGraphicsItem*> outKeysByNote = ResizableItem::keysByNote(outKeyItems, QStringLiteral("out"));
+    const auto giveKeyLists = [&](ResizableItem* key) {
+        key->inKeys = inKeyItems;
+        key->outKeys = outKeyItems;
+        key->inKeysByNote = inKeysByNote;
+        key->outKeysByNote = outKeysByNote;
+    };
+    giveKeyLists(powerItem);
     for (int i = 0; i < inKeyItems.size(); ++i) {
         auto* in = dynamic_cast<ResizableItem*>(inKeyItems[i]);
         auto* out = dynamic_cast<ResizableItem*>(outKeyItems.value(i));
         if (!in || !out)
             continue;
         in->partner = out;
-        in->inKeys = inKeyItems;
-        in->outKeys = outKeyItems;
+        giveKeyLists(in);
         in->tonicItems = tonicItems;
         out->tonicItems = tonicItems;
         out->moveBy(15, -20);

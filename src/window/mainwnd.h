@@ -118,6 +118,7 @@ public:
     // Sees every outgoing message before the ports do; lets tests listen.
     std::function<void(const QList<int>&)> midiOutSpy;
     QList<QGraphicsItem*> inKeyItems;
+    QMap<int, QGraphicsItem*> inKeysByNote;
     QList<QGraphicsItem*> outKeyItems;
     QMap<int, QPixmap> anchorInDigits;
     QMap<int, QPixmap> anchorOutDigits;

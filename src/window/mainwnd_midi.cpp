@@ -50,8 +50,7 @@ void MainWnd::pushKeySlot(QList<int> message)
         return;
 
     if (noteState.value(note) == 0 && velocity != 0 && status == midi::noteOn) {
-        const bool powerKey = key->data(roleName).toString() == QLatin1String("#")
-                              && key->data(roleNote).toInt() == powerItem->data(roleNote).toInt();
+        const bool powerKey = isBlack(key) && note == powerItem->data(roleNote).toInt();
         if (!powerKey) {
             key->setData(roleVelocity, velocity);
             key->pushKey(ResizableItem::pressByMidi);

@@ -205,7 +205,7 @@ void MainWnd::createSceneIn()
 ResizableItem* MainWnd::findInNote(int note)
 {
     // Looked up for every MIDI message: the kept map, not a pass over the keys.
-    return dynamic_cast<ResizableItem*>(ResizableItem::keysByNote(inKeyItems, QStringLiteral("in")).value(note));
+    return dynamic_cast<ResizableItem*>(inKeysByNote.value(note));
 }
 
 namespace {

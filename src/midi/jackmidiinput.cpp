@@ -36,20 +36,13 @@ RtMidiIn* JackMidiInput::create(const std::string& clientName, unsigned int queu
 
 JackMidiInput::JackMidiInput(const std::string& clientName, unsigned int queueSizeLimit)
     : MidiInApi(queueSizeLimit)
+    , jack(&JackMidiInput::process, this)
 {
     initialize(clientName);
 }
 
-JackMidiInput::~JackMidiInput()
-{
-    if (client) {
-        // No cycle may run on a port or an object that is going.
-        jack_deactivate(client);
-        if (port)
-            jack_port_unregister(client, port.load());
-        jack_client_close(client);
-    }
-}
+// The client's destructor stops it before anything of this object goes.
+JackMidiInput::~JackMidiInput() = default;
 
 void JackMidiInput::initialize(const std::string& name)
 {
@@ -58,39 +51,25 @@ void JackMidiInput::initialize(const std::string& name)
     connect();
 }
 
-void JackMidiInput::connect()
+bool JackMidiInput::connect()
 {
-    if (client)
-        return;
-    client = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
-    if (!client) {
-        errorString_ = "JackMidiInput::initialize: JACK server not running?";
-        error(RtMidiError::WARNING, errorString_);
-        return;
-    }
-    jack_set_process_callback(client, &JackMidiInput::process, this);
-    jack_activate(client);
+    if (jack.open(clientName))
+        return true;
+    errorString_ = "JackMidiInput::initialize: JACK server not running?";
+    error(RtMidiError::WARNING, errorString_);
+    return false;
 }
 
 void JackMidiInput::registerPort(const std::string& portName)
 {
-    connect();
-    if (!client) {
+    if (!connect()) {
         errorString_ = "JackMidiInput: no JACK client";
         error(RtMidiError::DRIVER_ERROR, errorString_);
         return;
     }
-    // The client runs before its port appears: whoever sees the port may
-    // connect it at once, and the server connects no port of a client that
-    // is not active. Closing the port stopped the client; an active one
-    // stays as it is.
-    jack_activate(client);
-    if (!port)
-        port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    if (!port) {
+    if (!jack.registerPort(portName, JackPortIsInput)) {
         errorString_ = "JackMidiInput::openPort: JACK error creating port";
         error(RtMidiError::DRIVER_ERROR, errorString_);
-        return;
     }
 }
 
@@ -104,7 +83,7 @@ void JackMidiInput::openPort(unsigned int portNumber, const std::string& portNam
         return;
     }
     registerPort(portName);
-    if (jack_connect(client, source.c_str(), jack_port_name(port.load())) != 0) {
+    if (!jack.connect(source, jack_port_name(jack.port()))) {
         errorString_ = "JackMidiInput::openPort: JACK error connecting " + source;
         error(RtMidiError::DRIVER_ERROR, errorString_);
         return;
@@ -119,13 +98,7 @@ void JackMidiInput::openVirtualPort(const std::string& portName)
 
 void JackMidiInput::closePort()
 {
-    if (client && port) {
-        // The port goes between two cycles, never under one; the client
-        // goes with it, as every closed input is deleted right after.
-        jack_deactivate(client);
-        jack_port_unregister(client, port.load());
-        port = nullptr;
-    }
+    jack.unregisterPort();
     connected_ = false;
 }
 
@@ -137,21 +110,13 @@ void JackMidiInput::setClientName(const std::string&)
 
 void JackMidiInput::setPortName(const std::string& portName)
 {
-    if (port)
-        jack_port_rename(client, port.load(), portName.c_str());
+    jack.renamePort(portName);
 }
 
 std::vector<std::string> JackMidiInput::sources()
 {
-    std::vector<std::string> names;
     connect();
-    if (!client)
-        return names;
-    const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
-    for (const char** p = ports; p && *p; ++p)
-        names.emplace_back(*p);
-    jack_free(ports);
-    return names;
+    return jack.ports(JackPortIsOutput);
 }
 
 unsigned int JackMidiInput::getPortCount()
@@ -174,7 +139,7 @@ std::string JackMidiInput::getPortName(unsigned int portNumber)
 int JackMidiInput::process(jack_nframes_t frames, void* self)
 {
     auto* input = static_cast<JackMidiInput*>(self);
-    jack_port_t* port = input->port.load();
+    jack_port_t* port = input->jack.port();
     if (!port)
         return 0;
     RtMidiInData& data = input->inputData_;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "midi/jackclient.h"
+
 #include <RtMidi.h>
 
-#include <jack/jack.h>
-
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -39,12 +38,13 @@ protected:
 
 private:
     static int process(jack_nframes_t frames, void* self);
-    void connect();
+    // Opens the client if need be; warns when no server runs.
+    bool connect();
     void registerPort(const std::string& portName);
     std::vector<std::string> sources();
 
     std::string clientName;
-    jack_client_t* client = nullptr;
-    std::atomic<jack_port_t*> port{nullptr};
     jack_time_t lastTime = 0; // written on the JACK thread only
+    // Last, so that it stops first: no cycle may run on a going object.
+    JackClient jack;
 };

@@ -37,6 +37,7 @@ RtMidiOut* JackMidiOutput::create(const std::string& clientName)
 }
 
 JackMidiOutput::JackMidiOutput(const std::string& name)
+    : jack(&JackMidiOutput::process, this)
 {
     initialize(name);
 }
@@ -44,8 +45,8 @@ JackMidiOutput::JackMidiOutput(const std::string& name)
 JackMidiOutput::~JackMidiOutput()
 {
     closePort();
-    if (client)
-        jack_client_close(client);
+    // No cycle may run on the queue once it is freed.
+    jack.close();
     if (queue)
         jack_ringbuffer_free(queue);
 }
@@ -57,37 +58,25 @@ void JackMidiOutput::initialize(const std::string& name)
     connect();
 }
 
-void JackMidiOutput::connect()
+bool JackMidiOutput::connect()
 {
-    if (client)
-        return;
-    client = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
-    if (!client) {
-        errorString_ = "JackMidiOutput::initialize: JACK server not running?";
-        error(RtMidiError::WARNING, errorString_);
-        return;
-    }
-    jack_set_process_callback(client, &JackMidiOutput::process, this);
+    if (jack.open(clientName))
+        return true;
+    errorString_ = "JackMidiOutput::initialize: JACK server not running?";
+    error(RtMidiError::WARNING, errorString_);
+    return false;
 }
 
 void JackMidiOutput::registerPort(const std::string& portName)
 {
-    connect();
-    if (!client) {
+    if (!connect()) {
         errorString_ = "JackMidiOutput: no JACK client";
         error(RtMidiError::DRIVER_ERROR, errorString_);
         return;
     }
-    // As for the inputs: the client runs before the port appears, so that
-    // whoever sees the port can connect it at once.
-    jack_activate(client);
-    if (!port) {
-        port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        if (!port) {
-            errorString_ = "JackMidiOutput::openPort: JACK error creating port";
-            error(RtMidiError::DRIVER_ERROR, errorString_);
-            return;
-        }
+    if (!jack.registerPort(portName, JackPortIsOutput)) {
+        errorString_ = "JackMidiOutput::openPort: JACK error creating port";
+        error(RtMidiError::DRIVER_ERROR, errorString_);
     }
 }
 
@@ -101,7 +90,7 @@ void JackMidiOutput::openPort(unsigned int portNumber, const std::string& portNa
         return;
     }
     registerPort(portName);
-    if (jack_connect(client, jack_port_name(port), destination.c_str()) != 0) {
+    if (!jack.connect(jack_port_name(jack.port()), destination)) {
         errorString_ = "JackMidiOutput::openPort: JACK error connecting to " + destination;
         error(RtMidiError::DRIVER_ERROR, errorString_);
         return;
@@ -123,12 +112,10 @@ void JackMidiOutput::drain()
 
 void JackMidiOutput::closePort()
 {
-    if (client && port) {
+    if (jack.port()) {
+        // What was sent leaves first; then no cycle runs while the port goes.
         drain();
-        // No cycle runs while the port goes.
-        jack_deactivate(client);
-        jack_port_unregister(client, port);
-        port = nullptr;
+        jack.unregisterPort();
         jack_ringbuffer_reset(queue);
     }
     connected_ = false;
@@ -142,46 +129,35 @@ void JackMidiOutput::setClientName(const std::string&)
 
 void JackMidiOutput::setPortName(const std::string& portName)
 {
-    if (port)
-        jack_port_rename(client, port, portName.c_str());
+    jack.renamePort(portName);
+}
+
+std::vector<std::string> JackMidiOutput::destinations()
+{
+    connect();
+    return jack.ports(JackPortIsInput);
 }
 
 unsigned int JackMidiOutput::getPortCount()
 {
-    unsigned int count = 0;
-    connect();
-    if (!client)
-        return 0;
-    const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
-    for (const char** p = ports; p && *p; ++p)
-        ++count;
-    jack_free(ports);
-    return count;
+    return unsigned(destinations().size());
 }
 
 std::string JackMidiOutput::getPortName(unsigned int portNumber)
 {
-    std::string name;
-    connect();
-    if (!client)
-        return name;
-    const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
-    unsigned int i = 0;
-    for (const char** p = ports; p && *p; ++p, ++i)
-        if (i == portNumber)
-            name = *p;
-    jack_free(ports);
-    if (name.empty()) {
+    const std::vector<std::string> names = destinations();
+    if (portNumber >= names.size()) {
         errorString_ = "JackMidiOutput::getPortName: the 'portNumber' argument (" + std::to_string(portNumber)
                        + ") is invalid.";
         error(RtMidiError::WARNING, errorString_);
+        return std::string();
     }
-    return name;
+    return names[portNumber];
 }
 
 void JackMidiOutput::sendMessage(const unsigned char* message, size_t size)
 {
-    if (!port || size == 0)
+    if (!jack.port() || size == 0)
         return;
     const uint32_t length = uint32_t(size);
     if (jack_ringbuffer_write_space(queue) < sizeof length + size) {
@@ -196,7 +172,7 @@ void JackMidiOutput::sendMessage(const unsigned char* message, size_t size)
 int JackMidiOutput::process(jack_nframes_t frames, void* self)
 {
     auto* output = static_cast<JackMidiOutput*>(self);
-    jack_port_t* port = output->port.load();
+    jack_port_t* port = output->jack.port();
     if (!port)
         return 0;
     void* buffer = jack_port_get_buffer(port, frames);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "midi/jackclient.h"
+
 #include <RtMidi.h>
 
-#include <jack/jack.h>
 #include <jack/ringbuffer.h>
 
-#include <atomic>
 #include <string>
+#include <vector>
 
 // A MIDI output over JACK, in place of RtMidi's own. RtMidi 5's JACK output
 // unregisters its port while its client is still running cycles; now and
@@ -38,13 +39,14 @@ protected:
 
 private:
     static int process(jack_nframes_t frames, void* self);
-    void connect();
+    // Opens the client if need be; warns when no server runs.
+    bool connect();
     void registerPort(const std::string& portName);
+    std::vector<std::string> destinations();
     // Waits a little for what was sent to leave; at close.
     void drain();
 
     std::string clientName;
-    jack_client_t* client = nullptr;
-    std::atomic<jack_port_t*> port{nullptr};
     jack_ringbuffer_t* queue = nullptr;
+    JackClient jack;
 };

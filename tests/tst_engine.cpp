@@ -168,6 +168,7 @@ class TestEngine : public QObject
         item->scene()->sendEvent(item, &event);
     }
 
+    void resetToHeader63();
     static QList<QImage> headerKeyAndNoteDrawnAtOnce();
     static void comparePictures(const QList<QImage>& drawn, const QList<QImage>& expected);
 
@@ -642,13 +643,7 @@ static QList<QImage> keyboardPictures()
 
 void TestEngine::roadDrawsAfterSending()
 {
-    HeaderController* headers = mainWnd->headerController;
-    const auto reset = [&] {
-        headers->setActiveHeader(headers->findHeader(63), false);
-        headers->reloadHeaders(startPresets);
-        setState(true, "xoxoxxoxoxox", 0, 0);
-    };
-    reset();
+    resetToHeader63();
     const qint64 barBefore = power()->inAnchorBar->pixmap().cacheKey();
     mainWnd->pushKeySlot({0x90, 61, 100});
     mainWnd->pushKeySlot({0x90, 64, 90});
@@ -663,9 +658,18 @@ void TestEngine::roadDrawsAfterSending()
     RoadDrawing::flush();
 
     // The same presses off the road draw at once; the window ends up the same.
-    reset();
+    resetToHeader63();
     comparePictures(drawnAfter, headerKeyAndNoteDrawnAtOnce());
-    reset();
+    resetToHeader63();
+}
+
+// Power on, header 63 active with the start presets, C major on C.
+void TestEngine::resetToHeader63()
+{
+    HeaderController* headers = mainWnd->headerController;
+    headers->setActiveHeader(headers->findHeader(63), false);
+    headers->reloadHeaders(startPresets);
+    setState(true, "xoxoxxoxoxox", 0, 0);
 }
 
 // Header key 61, then E4 at velocity 90, pressed off the road; the pictures
@@ -691,13 +695,7 @@ void TestEngine::comparePictures(const QList<QImage>& drawn, const QList<QImage>
 
 void TestEngine::drawingGivesWayToQueuedMessages()
 {
-    HeaderController* headers = mainWnd->headerController;
-    const auto reset = [&] {
-        headers->setActiveHeader(headers->findHeader(63), false);
-        headers->reloadHeaders(startPresets);
-        setState(true, "xoxoxxoxoxox", 0, 0);
-    };
-    reset();
+    resetToHeader63();
     mainWnd->pushKeySlot({0x90, 61, 100}); // every key's picture waits
     const qint64 barBefore = power()->inAnchorBar->pixmap().cacheKey();
 
@@ -719,9 +717,9 @@ void TestEngine::drawingGivesWayToQueuedMessages()
     mainWnd->pushKeySlot({0x80, 64, 0});
     mainWnd->pushKeySlot({0x80, 61, 0});
     RoadDrawing::flush();
-    reset();
+    resetToHeader63();
     comparePictures(drawnAfter, headerKeyAndNoteDrawnAtOnce());
-    reset();
+    resetToHeader63();
 }
 
 void TestEngine::librarySelectionFollowsTheRoad()

@@ -26,7 +26,13 @@
 #include "window/mainwnd.h"
 #include "window/websettings.h"
 
+#include "centrehelpers.h"
+
 namespace {
+
+using centre::pressAndRelease;
+using centre::rowTexts;
+using centre::sendMouse;
 
 const QStringList clickAreas = {"scene1Button",      "scene2Button",      "scene34TopButton",
                                 "scene34LeftButton", "scene3RightButton", "scene4RightButton",
@@ -74,33 +80,6 @@ QStringList namesOf(const QStringList& keys)
         names << found;
     }
     return names;
-}
-
-QStringList rowTexts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
-void sendMouse(LibraryButton* button, QEvent::Type type)
-{
-    QGraphicsSceneMouseEvent event(type);
-    event.setButton(Qt::LeftButton);
-    event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton : Qt::NoButton);
-    event.setScenePos(button->sceneBoundingRect().center());
-    event.setPos(button->boundingRect().center());
-    if (button->scene())
-        button->scene()->sendEvent(button, &event);
-    else
-        QFAIL("button outside a scene");
-}
-
-void pressAndRelease(LibraryButton* button)
-{
-    sendMouse(button, QEvent::GraphicsSceneMousePress);
-    sendMouse(button, QEvent::GraphicsSceneMouseRelease);
 }
 
 QPoint rowPoint(QListWidget* list, int row)

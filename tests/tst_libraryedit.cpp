@@ -23,7 +23,13 @@
 #include "headers/headeritem.h"
 #include "window/mainwnd.h"
 
+#include "centrehelpers.h"
+
 namespace {
+
+using centre::pressAndRelease;
+using centre::rowTexts;
+using centre::sendMouse;
 
 const QString transferType = QStringLiteral("melvarion/scaleitemmodeldata");
 
@@ -35,30 +41,6 @@ QString keyOf(const QString& name)
                                                 {"k3", "xooxxooooooo"},
                                                 {"k4", "xoooxxoooooo"}};
     return keys.value(name);
-}
-
-QStringList rowTexts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
-void sendMouse(LibraryButton* button, QEvent::Type type)
-{
-    QGraphicsSceneMouseEvent event(type);
-    event.setButton(Qt::LeftButton);
-    event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton : Qt::NoButton);
-    event.setScenePos(button->sceneBoundingRect().center());
-    event.setPos(button->boundingRect().center());
-    button->scene()->sendEvent(button, &event);
-}
-
-void pressAndRelease(LibraryButton* button)
-{
-    sendMouse(button, QEvent::GraphicsSceneMousePress);
-    sendMouse(button, QEvent::GraphicsSceneMouseRelease);
 }
 
 AbstractDialog* runningDialog()

@@ -339,8 +339,7 @@ private slots:
         for (int note : held)
             messages.push_back(noteOff(note));
         if (longestBurst == 1) {
-            if (!play(messages))
-                return;
+            play(messages);
             return;
         }
         Bursts bursts;
@@ -349,8 +348,7 @@ private slots:
             bursts.emplace_back(messages.begin() + long(at), messages.begin() + long(at + size));
             at += size;
         }
-        if (!playBursts(bursts))
-            return;
+        playBursts(bursts);
     }
 };
 

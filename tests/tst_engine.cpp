@@ -169,6 +169,7 @@ class TestEngine : public QObject
     }
 
     void resetToHeader63();
+    void endsAsDrawnAtOnce();
     static QList<QImage> headerKeyAndNoteDrawnAtOnce();
     static void comparePictures(const QList<QImage>& drawn, const QList<QImage>& expected);
 
@@ -652,12 +653,17 @@ void TestEngine::roadDrawsAfterSending()
     QCOMPARE(power()->inAnchorBar->pixmap().cacheKey(), barBefore);
     QTRY_VERIFY(!RoadDrawing::pending());
     QVERIFY(power()->inAnchorBar->pixmap().cacheKey() != barBefore);
+    endsAsDrawnAtOnce();
+}
+
+// After header key 61 and E4 have been drawn on the road: the same presses
+// off the road draw at once, and the window must end up the same.
+void TestEngine::endsAsDrawnAtOnce()
+{
     const QList<QImage> drawnAfter = keyboardPictures();
     mainWnd->pushKeySlot({0x80, 64, 0});
     mainWnd->pushKeySlot({0x80, 61, 0});
     RoadDrawing::flush();
-
-    // The same presses off the road draw at once; the window ends up the same.
     resetToHeader63();
     comparePictures(drawnAfter, headerKeyAndNoteDrawnAtOnce());
     resetToHeader63();
@@ -713,13 +719,7 @@ void TestEngine::drawingGivesWayToQueuedMessages()
 
     // The rest follows by itself, and ends as drawing at once does.
     QTRY_VERIFY(!RoadDrawing::pending());
-    const QList<QImage> drawnAfter = keyboardPictures();
-    mainWnd->pushKeySlot({0x80, 64, 0});
-    mainWnd->pushKeySlot({0x80, 61, 0});
-    RoadDrawing::flush();
-    resetToHeader63();
-    comparePictures(drawnAfter, headerKeyAndNoteDrawnAtOnce());
-    resetToHeader63();
+    endsAsDrawnAtOnce();
 }
 
 void TestEngine::librarySelectionFollowsTheRoad()

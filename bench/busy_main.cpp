@@ -3,13 +3,14 @@
 // the power is switched. The benchmark measures the MIDI road against it.
 #include "centre/centerscreen.h"
 #include "window/mainwnd.h"
+#include "window/roadgate.h"
 #include "window/websettings.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication::setOrganizationName(QStringLiteral("Melvarion"));
     QApplication::setOrganizationDomain(WebSettings::organisationDomain());
@@ -21,5 +22,6 @@ int main(int argc, char* argv[])
     mainWnd->centerScreen->setSceneCredits();
     mainWnd->showLibraryScreen(true);
     mainWnd->centerScreen->libraryShownBeforePowerOff = true;
+    RoadGate::setOpen(true);
     return app.exec();
 }

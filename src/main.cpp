@@ -1,6 +1,7 @@
 #include "logger/debugoutput.h"
 #include "window/mainwnd.h"
 #include "window/quitsignals.h"
+#include "window/roadgate.h"
 #include "window/websettings.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ int main(int argc, char* argv[])
     // The debug stream must never hold up the MIDI road, whoever reads it.
     DebugOutput::install();
 
-    QApplication application(argc, argv);
+    Application application(argc, argv);
     app = &application;
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication::setOrganizationName(QStringLiteral("Melvarion"));
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     });
     window->show();
     window->updateEditionLabel();
+    RoadGate::setOpen(true);
     const int result = application.exec();
     window.reset();
     mainWnd = nullptr;

@@ -708,7 +708,7 @@ void TestEngine::drawingGivesWayToQueuedMessages()
     // A note comes in as the drawing starts: it is handled before the rest.
     const Message noteE4{0x90, 64, 90};
     RoadDrawing::messageQueued();
-    QMetaObject::invokeMethod(mainWnd, "pushKeySlot", Qt::QueuedConnection, Q_ARG(QList<int>, noteE4));
+    QMetaObject::invokeMethod(mainWnd, "roadSlot", Qt::QueuedConnection, Q_ARG(QList<int>, noteE4));
     RoadDrawing::drawSlices();
     QVERIFY(RoadDrawing::pending());
     QCOMPARE(power()->inAnchorBar->pixmap().cacheKey(), barBefore);

@@ -147,7 +147,8 @@ void ResizableItem::pushKey(PressSource source)
         setData(rolePlayState, QStringLiteral("pushed"));
     }
 
-    if (mainWnd->headerController && mainWnd->headerController->activeHeader)
+    if (mainWnd->headerController && mainWnd->headerController->activeHeader
+        && !RoadDrawing::postpone(RoadDrawing::headerScenic))
         mainWnd->headerController->activeHeader->updateScenic();
     mainWnd->checkScaleMatches(true);
 }

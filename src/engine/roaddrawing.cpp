@@ -14,6 +14,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -39,6 +40,7 @@ constexpr int longestWaitMs = 40;
 constexpr int sliceSize = 16;
 
 std::atomic<int> queuedMessages{0};
+std::atomic<bool> scheduleAsked{false};
 int depth = 0;
 int passes = 0;
 QHash<QGraphicsPixmapItem*, Recipe> waiting;
@@ -49,6 +51,16 @@ void schedule()
 {
     if (!mainWnd)
         return;
+    // A receive thread that took the road leaves the timer to the window's
+    // thread, asking once until it has been seen to.
+    if (QThread::currentThread() != mainWnd->thread()) {
+        if (!scheduleAsked.exchange(true))
+            QMetaObject::invokeMethod(mainWnd, [] {
+                scheduleAsked = false;
+                schedule();
+            }, Qt::QueuedConnection);
+        return;
+    }
     if (!timer) {
         // A child of the window, so that it goes with it.
         timer = new QTimer(mainWnd);
@@ -181,6 +193,14 @@ void drawAnchorAxis()
     }
 }
 
+// The active header's names, which the library's follow-up reads.
+void drawHeaderScenic()
+{
+    passes &= ~RoadDrawing::headerScenic;
+    if (HeaderController* headers = mainWnd ? mainWnd->headerController : nullptr; headers && headers->activeHeader)
+        headers->activeHeader->updateScenic();
+}
+
 void followScaleMatches()
 {
     const bool refresh = (passes & RoadDrawing::scaleMatchesRefresh) != 0;
@@ -207,6 +227,8 @@ void RoadDrawing::flush()
     drawPictures(-1);
     if (passes & anchorAxis)
         drawAnchorAxis();
+    if (passes & headerScenic)
+        drawHeaderScenic();
     if (passes & (scaleMatches | scaleMatchesRefresh))
         followScaleMatches();
     passes = 0;
@@ -229,6 +251,8 @@ void RoadDrawing::drawSlices()
         drawPictures(sliceSize);
     else if (passes & anchorAxis)
         drawAnchorAxis();
+    else if (passes & headerScenic)
+        drawHeaderScenic();
     else if (passes & (scaleMatches | scaleMatchesRefresh))
         followScaleMatches();
     if (pending() && timer)

@@ -16,7 +16,7 @@ class RoadDrawing
 {
 public:
     enum Shine { noShine, blueShine, yellowShine };
-    enum Pass { anchorAxis = 1, scaleMatches = 2, scaleMatchesRefresh = 4 };
+    enum Pass { anchorAxis = 1, scaleMatches = 2, scaleMatchesRefresh = 4, headerScenic = 8 };
 
     // Held by the MIDI slot while it handles one message.
     class Scope

@@ -63,6 +63,13 @@ constexpr bool isRealTime(int byte)
     return byte >= firstRealTime && byte <= 0xFF;
 }
 
+// C#, D#, F#, G# and A# of every octave.
+constexpr bool isBlackKey(int note)
+{
+    const int degree = note % 12;
+    return degree == 1 || degree == 3 || degree == 6 || degree == 8 || degree == 10;
+}
+
 // A note-on or note-off of any channel.
 constexpr bool isNoteMessage(int status)
 {

@@ -10,6 +10,7 @@
 #include "midi/connecter.h"
 #include "midi/midinumbers.h"
 #include "records/tonickeydata.h"
+#include "window/roadgate.h"
 #include "window/websettings.h"
 
 #include <QApplication>
@@ -78,8 +79,10 @@ MainWnd::MainWnd()
     for (int i = 0; i < midi::noteCount; ++i)
         noteState.append(0);
 
-    connect(this, &MainWnd::signalKey, this, &MainWnd::pushKeySlot);
-    connect(this, &MainWnd::signalKey, this, &MainWnd::midiThru);
+    // One event per message: a receive thread that finds the window idle may
+    // take the next message down the road itself, and must not slip it in
+    // between the two halves of this one.
+    connect(this, &MainWnd::signalKey, this, &MainWnd::roadSlot);
     connect(centerScreen->midiInList, &QListWidget::itemSelectionChanged, this, &MainWnd::inPortSelectionChange);
     connect(centerScreen->midiOutList, &QListWidget::itemSelectionChanged, this, &MainWnd::outPortSelectionChange);
     anyMidiOutOpen = false;
@@ -165,6 +168,8 @@ MainWnd::MainWnd()
 
 MainWnd::~MainWnd()
 {
+    // No receive thread may take the road into a window that is going away.
+    RoadGate::setOpen(false);
     closeAllMidiPorts();
     // Nothing may reopen a port while the lists go.
     disconnect(centerScreen->midiInList, nullptr, this, nullptr);

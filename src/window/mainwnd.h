@@ -132,6 +132,8 @@ public:
 
 private:
     void endSoundingNotes(RtMidiOut* port);
+    // One message down the whole road: the keys it plays, then what passes through.
+    void takeRoad(const QList<int>& message);
 
     QHash<QPair<qint64, quint64>, QPixmap> shinedCells;
 
@@ -165,6 +167,8 @@ public slots:
     void on_scene4RightButton_clicked();
     void midiThru(QList<int> message);
     void pushKeySlot(QList<int> message);
+    // Where a message handed over by a receive thread arrives.
+    void roadSlot(QList<int> message);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,33 +10,86 @@
 #include "midi/midimessagesplitter.h"
 #include "midi/midinumbers.h"
 #include "midi/midiportfactory.h"
+#include "window/roadgate.h"
 
 #include <QListWidget>
 #include <QStringList>
 
 #include <RtMidi.h>
 
+#include <chrono>
+
+namespace {
+
+// A receive thread spends at most this much of one burst on the road itself;
+// a flood goes to the window's thread, so that the MIDI cycle is not held up.
+constexpr auto burstBudget = std::chrono::microseconds(250);
+// Messages that come closer together than this are one burst.
+constexpr auto burstGap = std::chrono::microseconds(100);
+
+// Pressing a black key may change the header or the power, which redraws
+// much of the window at once: that stays on the window's thread.
+bool roadRunsHere(const QList<int>& message)
+{
+    return message.size() != midi::roadMessageLength || !midi::isNoteMessage(message[0])
+           || !midi::isBlackKey(message[1]) || midi::isNoteRelease(message[0], message[2]);
+}
+
+} // namespace
+
 void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void*)
 {
-    // Receive thread: cut the delivery into whole messages and hand each one
-    // over, in order; nothing more.
+    // Receive thread: cut the delivery into whole messages and take each one
+    // down the road in order, here when the window's thread is idle and
+    // nothing waits for it, else by handing it over.
+    thread_local std::chrono::steady_clock::time_point burstEnd;
+    thread_local std::chrono::steady_clock::duration burstSpent{};
     MidiMessageSplitter splitter(*message);
     while (splitter.next()) {
         QList<int> list;
         list.reserve(int(splitter.message().size()));
         for (unsigned char byte : splitter.message())
             list.append(byte);
+        const auto start = std::chrono::steady_clock::now();
+        if (start - burstEnd > burstGap)
+            burstSpent = {};
+        if (burstSpent < burstBudget && roadRunsHere(list) && RoadGate::tryEnter()) {
+            // A message handed over earlier must go first.
+            const bool here = !RoadDrawing::messagesWaiting();
+            if (here)
+                takeRoad(list);
+            RoadGate::leave();
+            if (here) {
+                burstEnd = std::chrono::steady_clock::now();
+                burstSpent += burstEnd - start;
+                continue;
+            }
+        }
         // Counted before it is queued, so that the drawing never misses it.
         RoadDrawing::messageQueued();
         emit signalKey(list);
     }
 }
 
-void MainWnd::pushKeySlot(QList<int> message)
+void MainWnd::roadSlot(QList<int> message)
+{
+    takeRoad(message);
+    // Counted off only now: till it has left, nothing that came after it may
+    // take the road on a receive thread.
+    RoadDrawing::messageTaken();
+}
+
+void MainWnd::takeRoad(const QList<int>& message)
 {
     // The notes leave now; what the message changes on screen is drawn after.
     RoadDrawing::Scope drawingWaits;
-    RoadDrawing::messageTaken();
+    pushKeySlot(message);
+    midiThru(message);
+}
+
+void MainWnd::pushKeySlot(QList<int> message)
+{
+    RoadDrawing::Scope drawingWaits;
     if (message.size() != 3)
         return;
     const int status = message[0];

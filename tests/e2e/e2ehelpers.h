@@ -37,6 +37,19 @@ inline Bytes noteOff(int note, int velocity = 0x40, int channel = 1)
             static_cast<unsigned char>(velocity)};
 }
 
+// The toolkit's complaints when something that belongs to the window's
+// thread is used from another one (a timer started, a child object made).
+// A receive thread that takes the road itself must cause none.
+inline QStringList offThreadWarnings(const QByteArray& output)
+{
+    QStringList found;
+    for (const QByteArray& line : output.split('\n'))
+        if (line.contains("another thread") || line.contains("different thread")
+            || line.contains("outside the GUI thread"))
+            found << QString::fromLocal8Bit(line);
+    return found;
+}
+
 } // namespace e2e
 
 #define E2E_COMPARE(actual, expected)                                                                            \

@@ -57,6 +57,8 @@ private slots:
         const QByteArray output = run.output();
         run.stop();
         QVERIFY2(alive, output.right(4000).constData());
+        const QStringList misplaced = offThreadWarnings(output);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QLatin1Char('\n'))));
     }
 
     void init()

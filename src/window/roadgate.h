@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QApplication>
+
+// Everything the MIDI road touches (the keys, their notes, the ports) belongs
+// to the window's thread. Waking that thread for every message costs time,
+// and on a loaded or virtual machine the wake-up alone can outlast a short
+// JACK period. So while the window's thread waits for events, a receive
+// thread may run the road itself and send at once. The window's thread holds
+// the gate whenever it is not waiting: from start-up, again before every
+// event it handles, until it waits once more. A receive thread only ever
+// tries the gate; it never waits for it.
+class RoadGate
+{
+public:
+    // Window thread: the gate is held from now on and let go only while this
+    // thread's event loop waits.
+    static void install();
+    static bool installed();
+    // Window thread: whether receive threads may run the road (the window is
+    // whole and its global pointer set).
+    static void setOpen(bool open);
+    // Window thread, before each event it handles.
+    static void hold();
+    // Receive thread: true when the road is now this thread's; leave() ends it.
+    static bool tryEnter();
+    static void leave();
+};
+
+// The application object of the program: it holds the road's gate around
+// every event of the window's thread.
+class Application : public QApplication
+{
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

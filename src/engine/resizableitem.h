@@ -74,11 +74,14 @@ public:
     bool isBlackKey() const { return blackKey; }
 
     // The mapping of an input key: the note it plays, -1 for none, kept as a
-    // number or, where the axis shift copied it, as text. An output key's
+    // number or, where the axis shift decided it, as text. An output key's
     // mapping says only whether it is lit. 0 when no mapping was ever given.
     void setMapping(int note);
     void setMappingText(int note);
-    int mapping() const { return mappingForm == MappingForm::number || mappingForm == MappingForm::text ? mappedNote : 0; }
+    int mapping() const
+    {
+        return mappingForm == MappingForm::number || mappingForm == MappingForm::text ? mappedNote : 0;
+    }
     bool mappingIsText() const { return mappingForm == MappingForm::text; }
     void setLit(bool on);
     bool isLit() const { return mappingForm == MappingForm::lit; }

@@ -86,7 +86,8 @@ void ResizableItem::changeColorOut(bool power)
             continue;
         const bool lit = c->isInScale();
         c->partner->setLit(lit);
-        RoadDrawing::show(c->partner, lit ? litSheet : spriteNormal, restingCell(c->keyName()), RoadDrawing::yellowShine);
+        RoadDrawing::show(c->partner, lit ? litSheet : spriteNormal, restingCell(c->keyName()),
+                          RoadDrawing::yellowShine);
     }
 }
 

@@ -44,6 +44,8 @@ void ResizableItem::setKey(const QString& kind, int note, const QString& name)
     noteOfKey = note;
     nameOfKey = name;
     blackKey = name == QLatin1String("#");
+    cellAtRest = restingCell(name);
+    cellPressed = pressedCell(name);
     setData(roleKind, kind);
     setData(roleNote, note);
     setData(roleName, name);
@@ -176,7 +178,6 @@ void ResizableItem::pushKey(PressSource source)
     const int m = mapping();
     qDebug() << "ResizableItem::pushKey :: mainPixIn" << m;
 
-    const QString& name = nameOfKey;
     QPixmap pressSheet = spriteIn;
     if (isDeactive()) {
         pressSheet = spriteDeactive;
@@ -184,7 +185,7 @@ void ResizableItem::pushKey(PressSource source)
     }
 
     if (isInKey()) {
-        showCell(this, pressSheet, pressedCell(name));
+        showCell(this, pressSheet, cellPressed);
         const bool powerKey = noteOfKey == mainWnd->powerItem->data(roleNote).toInt();
         if (!powerKey)
             soundOUTbyIN(m, source);
@@ -202,7 +203,7 @@ void ResizableItem::pushKey(PressSource source)
             }
         }
     } else if (isOutKey()) {
-        showCell(this, spriteIn, pressedCell(name));
+        showCell(this, spriteIn, cellPressed);
         if (mainWnd->anyMidiOutOpen)
             sendOutMidi(midi::noteOn, noteOfKey);
         setData(rolePlayState, QStringLiteral("pushed"));
@@ -250,7 +251,7 @@ void ResizableItem::soundOUTbyIN(int note, PressSource source)
         setData(roleSoundingNote, note);
         soundedNote[source] = note;
         if (auto* out = dynamic_cast<ResizableItem*>(item))
-            showCell(out, spriteIn, pressedCell(out->keyName()));
+            showCell(out, spriteIn, out->pressCell());
     }
 }
 
@@ -262,7 +263,6 @@ void ResizableItem::releaseKey(PressSource source)
     if (noteOfKey == 0)
         return;
 
-    const QString& name = nameOfKey;
     const bool power = isPowerOn();
 
     if (isInKey()) {
@@ -272,7 +272,7 @@ void ResizableItem::releaseKey(PressSource source)
         else
             sheet = isDeactive() ? spriteDeactive : spriteNormal;
         if (!pushed)
-            RoadDrawing::show(this, sheet, restingCell(name), RoadDrawing::blueShine);
+            RoadDrawing::show(this, sheet, cellAtRest, RoadDrawing::blueShine);
         // The release ends exactly what the press sounded, whatever the key's
         // mapping, its activity or the power did while it was held.
         if (soundedNote[source] != -1) {
@@ -282,7 +282,7 @@ void ResizableItem::releaseKey(PressSource source)
         }
     } else {
         const bool lit = power && isLit();
-        RoadDrawing::show(this, lit ? spriteOut : spriteNormal, restingCell(name), RoadDrawing::yellowShine);
+        RoadDrawing::show(this, lit ? spriteOut : spriteNormal, cellAtRest, RoadDrawing::yellowShine);
     }
 
     if (isOutKey() && data(rolePlayState).toString() != QLatin1String("released")) {
@@ -310,7 +310,7 @@ void ResizableItem::endSoundedNote(int note)
             return;
         const bool lit = power && out->isLit();
         RoadDrawing::show(out, RoadDrawing::loaded(lit ? keyboardOutPath : keyboardNormalPath),
-                          restingCell(out->keyName()), RoadDrawing::yellowShine);
+                          out->restCell(), RoadDrawing::yellowShine);
     }
 }
 
@@ -321,8 +321,8 @@ void ResizableItem::setAllBlackBlue(bool on)
         if (!key || !key->isBlackKey())
             continue;
         if (key->pushed)
-            RoadDrawing::show(key, spriteIn, pressedCell(QStringLiteral("#")), RoadDrawing::noShine);
+            RoadDrawing::show(key, spriteIn, key->pressCell(), RoadDrawing::noShine);
         else
-            RoadDrawing::show(key, on ? spriteIn : spriteNormal, restingCell(QStringLiteral("#")), RoadDrawing::blueShine);
+            RoadDrawing::show(key, on ? spriteIn : spriteNormal, key->restCell(), RoadDrawing::blueShine);
     }
 }

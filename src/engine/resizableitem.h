@@ -72,6 +72,9 @@ public:
     int keyNote() const { return noteOfKey; }
     const QString& keyName() const { return nameOfKey; }
     bool isBlackKey() const { return blackKey; }
+    // Its cells in the key sheets, at rest and pressed.
+    const QRect& restCell() const { return cellAtRest; }
+    const QRect& pressCell() const { return cellPressed; }
 
     // The mapping of an input key: the note it plays, -1 for none, kept as a
     // number or, where the axis shift decided it, as text. An output key's
@@ -169,6 +172,8 @@ private:
     int noteOfKey = 0;
     QString nameOfKey;
     bool blackKey = false;
+    QRect cellAtRest;
+    QRect cellPressed;
     MappingForm mappingForm = MappingForm::unset;
     int mappedNote = 0;
     std::optional<bool> inScaleMark;

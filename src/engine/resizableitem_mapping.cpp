@@ -86,8 +86,7 @@ void ResizableItem::changeColorOut(bool power)
             continue;
         const bool lit = c->isInScale();
         c->partner->setLit(lit);
-        RoadDrawing::show(c->partner, lit ? litSheet : spriteNormal, restingCell(c->keyName()),
-                          RoadDrawing::yellowShine);
+        RoadDrawing::show(c->partner, lit ? litSheet : spriteNormal, c->restCell(), RoadDrawing::yellowShine);
     }
 }
 
@@ -315,8 +314,7 @@ void ResizableItem::setKeysDeactive()
             whiteSheet = &c->spriteIn;
             blackSheet = &c->spriteIn;
         }
-        const QString& name = c->keyName();
-        RoadDrawing::show(c, c->isBlackKey() ? *blackSheet : *whiteSheet, restingCell(name), RoadDrawing::blueShine);
+        RoadDrawing::show(c, c->isBlackKey() ? *blackSheet : *whiteSheet, c->restCell(), RoadDrawing::blueShine);
     }
 }
 
@@ -328,7 +326,7 @@ void ResizableItem::setAllKeysActive()
             continue;
         c->setActive(true);
         const QPixmap& sheet = c->isBlackKey() ? c->spriteIn : c->spriteNormal;
-        RoadDrawing::show(c, sheet, restingCell(c->keyName()), RoadDrawing::blueShine);
+        RoadDrawing::show(c, sheet, c->restCell(), RoadDrawing::blueShine);
     }
 }
 

@@ -169,6 +169,7 @@ class TestEngine : public QObject
     }
 
     void resetToHeader63();
+    static void compareWhiteKeys(const QStringList& expected);
     void endsAsDrawnAtOnce();
     static QList<QImage> headerKeyAndNoteDrawnAtOnce();
     static void comparePictures(const QList<QImage>& drawn, const QList<QImage>& expected);
@@ -205,6 +206,8 @@ private slots:
     void singleDegreeScale();
     void farAxisShifts_data();
     void farAxisShifts();
+    void keyStateMatchesItemData_data();
+    void keyStateMatchesItemData();
 
     void midiPressSoundsMappedNote();
     void textMappingSoundsItsNote();
@@ -308,7 +311,12 @@ void TestEngine::mapping()
     QFETCH(QStringList, expected);
 
     setState(true, mask, tonic, axisX);
+    compareWhiteKeys(expected);
+}
 
+// The white keys' mappings, in the table's form, and which of them are silent.
+void TestEngine::compareWhiteKeys(const QStringList& expected)
+{
     const QList<int> white = whiteNotes();
     QCOMPARE(white.size(), 52);
     for (int i = 0; i < 52; ++i) {
@@ -414,6 +422,69 @@ void TestEngine::farAxisShifts()
         QCOMPARE(got.toString(), note == playingKey ? playedNote : QString("-1"));
         QCOMPARE(key->data(roleActive).toString(), QString(note == playingKey ? "active" : "deactive"));
     }
+}
+
+void TestEngine::keyStateMatchesItemData_data()
+{
+    QTest::addColumn<QList<int>>("states");
+    QTest::addColumn<Messages>("messages");
+    // The table column the white keys end in; -1 for none.
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("header key on the road") << QList<int>{0} << Messages{{0x90, 61, 100}, {0x80, 61, 0}} << -1;
+    QTest::newRow("header key and a note, axis shifted")
+        << QList<int>{6} << Messages{{0x90, 61, 100}, {0x90, 64, 90}, {0x80, 64, 0}, {0x80, 61, 0}} << -1;
+    QTest::newRow("power key off and on")
+        << QList<int>{1} << Messages{{0x90, 49, 100}, {0x80, 49, 0}, {0x90, 49, 100}, {0x80, 49, 0}} << 1;
+    QTest::newRow("power key off, axis shifted") << QList<int>{5} << Messages{{0x90, 49, 100}, {0x80, 49, 0}} << -1;
+    // B7 and C8 stay silent while their mapping changes from number to text and back.
+    QTest::newRow("axis moved away") << QList<int>{1, 6} << Messages{} << 6;
+    QTest::newRow("axis moved back") << QList<int>{6, 1} << Messages{} << 1;
+    QTest::newRow("chromatic, pentatonic, C major") << QList<int>{3, 2, 0} << Messages{} << 0;
+}
+
+// The keys' own state, which the road reads, and the item data that the rest
+// of the window reads must tell the same after every change.
+void TestEngine::keyStateMatchesItemData()
+{
+    QFETCH(QList<int>, states);
+    QFETCH(Messages, messages);
+    QFETCH(int, column);
+    resetToHeader63();
+    for (int column : qAsConst(states)) {
+        const State& state = tableStates[column];
+        setState(true, state.mask, state.tonic, state.axisX);
+    }
+    for (const Message& message : qAsConst(messages))
+        mainWnd->pushKeySlot(message);
+
+    for (const QList<QGraphicsItem*>* keys : {&mainWnd->inKeyItems, &mainWnd->outKeyItems}) {
+        for (QGraphicsItem* item : *keys) {
+            const auto* key = dynamic_cast<ResizableItem*>(item);
+            QVERIFY(key);
+            const QString where = key->keyName() + ' ' + QString::number(key->keyNote());
+            QCOMPARE(key->data(roleKind).toString(), QString(key->isInKey() ? "in" : "out"));
+            QCOMPARE(key->data(roleNote), QVariant(key->keyNote()));
+            QCOMPARE(key->data(roleName), QVariant(key->keyName()));
+
+            QVariant mapping;
+            if (key->isOutKey())
+                mapping = key->isLit() ? "on" : "off";
+            else if (key->mappingIsText())
+                mapping = QString::number(key->mapping());
+            else
+                mapping = key->mapping();
+            const QVariant stored = key->data(roleMapping);
+            QVERIFY2(stored == mapping && stored.userType() == mapping.userType(),
+                     qPrintable(where + ": " + stored.toString() + " stored, " + mapping.toString() + " kept"));
+            QCOMPARE(key->data(roleInScale).toString(), QString(key->isInScale() ? "on" : "off"));
+            const QVariant active = key->isActive() ? "active" : key->isDeactive() ? "deactive" : QVariant();
+            QVERIFY2(key->data(roleActive) == active, qPrintable(where));
+        }
+    }
+    if (column >= 0)
+        compareWhiteKeys(tableColumn(column));
+    resetToHeader63();
 }
 
 // ------------------------------------------------------- press and release

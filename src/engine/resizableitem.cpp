@@ -17,11 +17,6 @@ namespace {
 const QString keyboardNormalPath = QStringLiteral(":/Resources/Keyboard/keyboardB.png");
 const QString keyboardOutPath = QStringLiteral(":/Resources/Keyboard/keyboardB_OUT.png");
 
-bool isDeactive(const QGraphicsItem* item)
-{
-    return item->data(roleActive).toString() == QLatin1String("deactive");
-}
-
 // Shows a cell of a sheet; a name that fits no key shape keeps its picture.
 void showCell(QGraphicsPixmapItem* item, const QPixmap& sheet, const QRect& cell)
 {
@@ -42,6 +37,75 @@ ResizableItem::ResizableItem()
 }
 
 ResizableItem::~ResizableItem() = default;
+
+void ResizableItem::setKey(const QString& kind, int note, const QString& name)
+{
+    keyKind = kind == QLatin1String("in") ? KeyKind::in : kind == QLatin1String("out") ? KeyKind::out : KeyKind::other;
+    noteOfKey = note;
+    nameOfKey = name;
+    blackKey = name == QLatin1String("#");
+    cellAtRest = restingCell(name);
+    cellPressed = pressedCell(name);
+    setData(roleKind, kind);
+    setData(roleNote, note);
+    setData(roleName, name);
+}
+
+void ResizableItem::storeMapping(MappingForm form, int note)
+{
+    if (form == mappingForm && note == mappedNote)
+        return;
+    mappingForm = form;
+    mappedNote = note;
+    switch (form) {
+    case MappingForm::number:
+        setData(roleMapping, note);
+        break;
+    case MappingForm::text:
+        setData(roleMapping, QString::number(note));
+        break;
+    case MappingForm::lit:
+        setData(roleMapping, QStringLiteral("on"));
+        break;
+    case MappingForm::unlit:
+        setData(roleMapping, QStringLiteral("off"));
+        break;
+    case MappingForm::unset:
+        setData(roleMapping, QVariant());
+        break;
+    }
+}
+
+void ResizableItem::setMapping(int note)
+{
+    storeMapping(MappingForm::number, note);
+}
+
+void ResizableItem::setMappingText(int note)
+{
+    storeMapping(MappingForm::text, note);
+}
+
+void ResizableItem::setLit(bool on)
+{
+    storeMapping(on ? MappingForm::lit : MappingForm::unlit, 0);
+}
+
+void ResizableItem::setInScale(bool on)
+{
+    if (inScaleMark == on)
+        return;
+    inScaleMark = on;
+    setData(roleInScale, on ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
+void ResizableItem::setActive(bool active)
+{
+    if (activeMark == active)
+        return;
+    activeMark = active;
+    setData(roleActive, active ? QStringLiteral("active") : QStringLiteral("deactive"));
+}
 
 QRect ResizableItem::restingCell(const QString& name)
 {
@@ -108,26 +172,24 @@ void ResizableItem::sendOutMidi(int status, int note)
 
 void ResizableItem::pushKey(PressSource source)
 {
-    qDebug() << "Push key:" << data(roleNote).toInt() << data(roleName).toString();
+    qDebug() << "Push key:" << noteOfKey << nameOfKey;
     pushed = true;
     heldBy[source] = true;
-    const int m = data(roleMapping).toInt();
+    const int m = mapping();
     qDebug() << "ResizableItem::pushKey :: mainPixIn" << m;
 
-    const QString kind = data(roleKind).toString();
-    const QString name = data(roleName).toString();
     QPixmap pressSheet = spriteIn;
-    if (isDeactive(this)) {
+    if (isDeactive()) {
         pressSheet = spriteDeactive;
         qDebug() << "ResizableItem::pushKey :: deactive" << spriteDeactive.size();
     }
 
-    if (kind == QLatin1String("in")) {
-        showCell(this, pressSheet, pressedCell(name));
-        const bool powerKey = data(roleNote).toInt() == mainWnd->powerItem->data(roleNote).toInt();
+    if (isInKey()) {
+        showCell(this, pressSheet, cellPressed);
+        const bool powerKey = noteOfKey == mainWnd->powerItem->data(roleNote).toInt();
         if (!powerKey)
             soundOUTbyIN(m, source);
-        if (name == QLatin1String("#")) {
+        if (blackKey) {
             if (powerKey) {
                 togglePowerByKey();
             } else if (isPowerOn()) {
@@ -136,14 +198,14 @@ void ResizableItem::pushKey(PressSource source)
                 // painted with the rest once the event loop gets to it.
                 HeaderController* headers = mainWnd->headerController;
                 if (headers)
-                    headers->setActiveHeader(headers->findHeader(data(roleNote).toInt()), true);
+                    headers->setActiveHeader(headers->findHeader(noteOfKey), true);
                 setAllBlackBlue(true);
             }
         }
-    } else if (kind == QLatin1String("out")) {
-        showCell(this, spriteIn, pressedCell(name));
+    } else if (isOutKey()) {
+        showCell(this, spriteIn, cellPressed);
         if (mainWnd->anyMidiOutOpen)
-            sendOutMidi(midi::noteOn, data(roleNote).toInt());
+            sendOutMidi(midi::noteOn, noteOfKey);
         setData(rolePlayState, QStringLiteral("pushed"));
     }
 
@@ -181,38 +243,36 @@ void ResizableItem::pushOUTbyIN(int note)
 
 void ResizableItem::soundOUTbyIN(int note, PressSource source)
 {
-    if (isDeactive(this))
+    if (isDeactive())
         return;
     if (QGraphicsItem* item = outKeysByNote.value(note)) {
         if (mainWnd->anyMidiOutOpen)
             sendOutMidi(midi::noteOn, note);
         setData(roleSoundingNote, note);
         soundedNote[source] = note;
-        if (auto* out = dynamic_cast<QGraphicsPixmapItem*>(item))
-            showCell(out, spriteIn, pressedCell(out->data(roleName).toString()));
+        if (auto* out = dynamic_cast<ResizableItem*>(item))
+            showCell(out, spriteIn, out->pressCell());
     }
 }
 
 void ResizableItem::releaseKey(PressSource source)
 {
-    qDebug() << "Release key:" << data(roleNote).toInt() << data(roleName).toString();
+    qDebug() << "Release key:" << noteOfKey << nameOfKey;
     heldBy[source] = false;
     pushed = heldBy[pressByMidi] || heldBy[pressByMouse];
-    if (data(roleNote).toInt() == 0)
+    if (noteOfKey == 0)
         return;
 
-    const QString kind = data(roleKind).toString();
-    const QString name = data(roleName).toString();
     const bool power = isPowerOn();
 
-    if (kind == QLatin1String("in")) {
+    if (isInKey()) {
         QPixmap sheet;
-        if (name == QLatin1String("#"))
+        if (blackKey)
             sheet = power ? spriteIn : spriteNormal;
         else
-            sheet = isDeactive(this) ? spriteDeactive : spriteNormal;
+            sheet = isDeactive() ? spriteDeactive : spriteNormal;
         if (!pushed)
-            RoadDrawing::show(this, sheet, restingCell(name), RoadDrawing::blueShine);
+            RoadDrawing::show(this, sheet, cellAtRest, RoadDrawing::blueShine);
         // The release ends exactly what the press sounded, whatever the key's
         // mapping, its activity or the power did while it was held.
         if (soundedNote[source] != -1) {
@@ -221,20 +281,20 @@ void ResizableItem::releaseKey(PressSource source)
             endSoundedNote(note);
         }
     } else {
-        const bool lit = power && data(roleMapping).toString() == QLatin1String("on");
-        RoadDrawing::show(this, lit ? spriteOut : spriteNormal, restingCell(name), RoadDrawing::yellowShine);
+        const bool lit = power && isLit();
+        RoadDrawing::show(this, lit ? spriteOut : spriteNormal, cellAtRest, RoadDrawing::yellowShine);
     }
 
-    if (kind == QLatin1String("out") && data(rolePlayState).toString() != QLatin1String("released")) {
+    if (isOutKey() && data(rolePlayState).toString() != QLatin1String("released")) {
         setData(rolePlayState, QStringLiteral("released"));
         if (mainWnd->anyMidiOutOpen)
-            sendOutMidi(midi::noteOff, data(roleNote).toInt());
+            sendOutMidi(midi::noteOff, noteOfKey);
     }
 }
 
 void ResizableItem::releaseOUTbyIN(int note)
 {
-    if (isDeactive(this))
+    if (isDeactive())
         return;
     endSoundedNote(note);
 }
@@ -245,12 +305,12 @@ void ResizableItem::endSoundedNote(int note)
     if (QGraphicsItem* item = outKeysByNote.value(note)) {
         if (mainWnd->anyMidiOutOpen)
             sendOutMidi(midi::noteOff, note);
-        auto* out = dynamic_cast<QGraphicsPixmapItem*>(item);
+        auto* out = dynamic_cast<ResizableItem*>(item);
         if (!out)
             return;
-        const bool lit = power && out->data(roleMapping).toString() == QLatin1String("on");
+        const bool lit = power && out->isLit();
         RoadDrawing::show(out, RoadDrawing::loaded(lit ? keyboardOutPath : keyboardNormalPath),
-                          restingCell(out->data(roleName).toString()), RoadDrawing::yellowShine);
+                          out->restCell(), RoadDrawing::yellowShine);
     }
 }
 
@@ -258,11 +318,11 @@ void ResizableItem::setAllBlackBlue(bool on)
 {
     for (QGraphicsItem* item : qAsConst(inKeys)) {
         auto* key = dynamic_cast<ResizableItem*>(item);
-        if (!key || !isBlack(key))
+        if (!key || !key->isBlackKey())
             continue;
         if (key->pushed)
-            RoadDrawing::show(key, spriteIn, pressedCell(QStringLiteral("#")), RoadDrawing::noShine);
+            RoadDrawing::show(key, spriteIn, key->pressCell(), RoadDrawing::noShine);
         else
-            RoadDrawing::show(key, on ? spriteIn : spriteNormal, restingCell(QStringLiteral("#")), RoadDrawing::blueShine);
+            RoadDrawing::show(key, on ? spriteIn : spriteNormal, key->restCell(), RoadDrawing::blueShine);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/keysheet.h"
+#include "midi/midinumbers.h"
 
 #include <QGraphicsPixmapItem>
 #include <QList>
@@ -8,6 +9,9 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+
+#include <array>
+#include <optional>
 
 class AnchorItem;
 class AnchorsGroup;
@@ -61,9 +65,38 @@ public:
     static QRect restingCell(const QString& name);
     static QRect pressedCell(const QString& name);
 
+    // What a keyboard key is, given once when the keyboards are built.
+    void setKey(const QString& kind, int note, const QString& name);
+    bool isInKey() const { return keyKind == KeyKind::in; }
+    bool isOutKey() const { return keyKind == KeyKind::out; }
+    int keyNote() const { return noteOfKey; }
+    const QString& keyName() const { return nameOfKey; }
+    bool isBlackKey() const { return blackKey; }
+    // Its cells in the key sheets, at rest and pressed.
+    const QRect& restCell() const { return cellAtRest; }
+    const QRect& pressCell() const { return cellPressed; }
+
+    // The mapping of an input key: the note it plays, -1 for none, kept as a
+    // number or, where the axis shift decided it, as text. An output key's
+    // mapping says only whether it is lit. 0 when no mapping was ever given.
+    void setMapping(int note);
+    void setMappingText(int note);
+    int mapping() const
+    {
+        return mappingForm == MappingForm::number || mappingForm == MappingForm::text ? mappedNote : 0;
+    }
+    bool mappingIsText() const { return mappingForm == MappingForm::text; }
+    void setLit(bool on);
+    bool isLit() const { return mappingForm == MappingForm::lit; }
+    void setInScale(bool on);
+    bool isInScale() const { return inScaleMark.value_or(false); }
+    void setActive(bool active);
+    bool isActive() const { return activeMark.value_or(false); }
+    bool isDeactive() const { return !activeMark.value_or(true); }
+
     bool pushed = false;
     bool pressedByMouse = false;
-    QGraphicsPixmapItem* partner = nullptr;
+    ResizableItem* partner = nullptr;
     QPixmap spriteNormal;
     QPixmap spriteIn;
     QPixmap spriteOut;
@@ -115,4 +148,34 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    enum class KeyKind : quint8 { other, in, out };
+    enum class MappingForm : quint8 { unset, number, text, lit, unlit };
+    void storeMapping(MappingForm form, int note);
+
+    // The input keys' mapping by note while a remap works it out; it is
+    // stored once at the end, so that keys whose mapping stays are not written.
+    struct PlannedMapping {
+        int note = -1;
+        bool text = false;
+    };
+    using MappingPlan = std::array<PlannedMapping, midi::noteCount>;
+    void shiftMappingByAxis(MappingPlan& plan) const;
+    void storeMappingPlan(const MappingPlan& plan);
+
+    // The road reads these on every message and every remap; the item data
+    // under the same roles, which the rest of the window reads, is written
+    // along with them and only when a value changes. A read of item data
+    // looks the item up in one table shared by all items and copies the value.
+    KeyKind keyKind = KeyKind::other;
+    int noteOfKey = 0;
+    QString nameOfKey;
+    bool blackKey = false;
+    QRect cellAtRest;
+    QRect cellPressed;
+    MappingForm mappingForm = MappingForm::unset;
+    int mappedNote = 0;
+    std::optional<bool> inScaleMark;
+    std::optional<bool> activeMark;
 };

@@ -166,15 +166,14 @@ QMap<int, int> ResizableItem::inBarDigitPlaces(int count)
     int left = 0;
     int right = 900;
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
-        QGraphicsItem* key = it.value();
-        if (isBlack(key))
+        const auto* key = dynamic_cast<const ResizableItem*>(it.value());
+        if (!key || key->isBlackKey())
             continue;
-        const QString active = key->data(roleActive).toString();
         if (left == 0) {
-            if (active == QLatin1String("active"))
+            if (key->isActive())
                 left = static_cast<int>(key->x());
         } else if (right == 900) {
-            if (active == QLatin1String("deactive"))
+            if (key->isDeactive())
                 right = static_cast<int>(key->x());
         }
     }
@@ -245,8 +244,8 @@ void ResizableItem::drawIndexesOUT()
     }
 
     auto inScale = [&keys](int note) {
-        QGraphicsItem* key = keys.value(note);
-        return key && key->data(roleMapping).toString() == QLatin1String("on");
+        const auto* key = dynamic_cast<const ResizableItem*>(keys.value(note));
+        return key && key->isLit();
     };
     // A white key's digit sits 6 pixels into the key, a black key's 3 pixels.
     auto digitX = [&keys](int note) {

@@ -18,12 +18,16 @@
 
 namespace {
 
-const QString on = QStringLiteral("on");
-const QString off = QStringLiteral("off");
-
-bool inScale(const QGraphicsItem* item)
+// Every item of the key lists and note maps is a key.
+ResizableItem* asKey(QGraphicsItem* item)
 {
-    return item && item->data(roleInScale).toString() == on;
+    return dynamic_cast<ResizableItem*>(item);
+}
+
+bool inScale(QGraphicsItem* item)
+{
+    const ResizableItem* key = asKey(item);
+    return key && key->isInScale();
 }
 
 } // namespace
@@ -45,10 +49,13 @@ void ResizableItem::changeScaleByTonic()
             }
             degreeOn[degree->index] = degree->on ? 1 : 0;
         }
-        for (QGraphicsItem* c : qAsConst(inKeys)) {
-            const int state = degreeOn[((c->data(roleNote).toInt() - t) % 12 + 12) % 12];
+        for (QGraphicsItem* item : qAsConst(inKeys)) {
+            ResizableItem* c = asKey(item);
+            if (!c)
+                continue;
+            const int state = degreeOn[((c->keyNote() - t) % 12 + 12) % 12];
             if (state >= 0)
-                c->setData(roleInScale, state ? on : off);
+                c->setInScale(state != 0);
         }
     }
 
@@ -74,13 +81,12 @@ void ResizableItem::changeColorOut(bool power)
 {
     const QPixmap& litSheet = power ? spriteOut : spriteNormal;
     for (QGraphicsItem* item : qAsConst(inKeys)) {
-        auto* c = dynamic_cast<ResizableItem*>(item);
+        auto* c = asKey(item);
         if (!c || !c->partner)
             continue;
-        const bool lit = inScale(c);
-        c->partner->setData(roleMapping, lit ? on : off);
-        RoadDrawing::show(c->partner, lit ? litSheet : spriteNormal, restingCell(c->data(roleName).toString()),
-                          RoadDrawing::yellowShine);
+        const bool lit = c->isInScale();
+        c->partner->setLit(lit);
+        RoadDrawing::show(c->partner, lit ? litSheet : spriteNormal, c->restCell(), RoadDrawing::yellowShine);
     }
 }
 
@@ -90,24 +96,28 @@ void ResizableItem::setOutForIn(int tonic, bool power)
 
     if (!power) {
         for (QGraphicsItem* item : qAsConst(inKeys)) {
-            item->setData(roleMapping, item->data(roleNote).toInt());
-            item->setData(roleInScale, on);
-            if (auto* c = dynamic_cast<ResizableItem*>(item); c && c->partner)
-                c->partner->setData(roleMapping, on);
+            ResizableItem* c = asKey(item);
+            if (!c)
+                continue;
+            c->setMapping(c->keyNote());
+            c->setInScale(true);
+            if (c->partner)
+                c->partner->setLit(true);
         }
         return;
     }
 
-    for (QGraphicsItem* item : qAsConst(inKeys))
-        item->setData(roleMapping, -1);
+    // The whole mapping is worked out first and stored once, so that a key
+    // whose mapping stays the same is not written at all.
     const QMap<int, QGraphicsItem*>& keys = inKeysByNote;
-    auto assign = [&keys](int k, int note) {
-        if (QGraphicsItem* key = keys.value(k))
-            key->setData(roleMapping, note);
+    MappingPlan plan;
+    auto assign = [&keys, &plan](int k, int note) {
+        if (keys.contains(k))
+            plan[k] = {note, false};
     };
     auto blackAt = [&keys](int k) {
-        QGraphicsItem* key = keys.value(k);
-        return key && key->data(roleName).toString().contains('#');
+        const ResizableItem* key = asKey(keys.value(k));
+        return key && key->isBlackKey();
     };
 
     const int tonicNote = pivotNote + t;
@@ -157,39 +167,68 @@ void ResizableItem::setOutForIn(int tonic, bool power)
         n = found;
     }
 
-    setOutForIntByPitch();
+    shiftMappingByAxis(plan);
+    storeMappingPlan(plan);
 }
 
 void ResizableItem::setOutForIntByPitch()
+{
+    MappingPlan plan;
+    for (QGraphicsItem* item : qAsConst(inKeys))
+        if (const ResizableItem* c = asKey(item); c && c->keyNote() >= 0 && c->keyNote() < midi::noteCount)
+            plan[c->keyNote()] = {c->mapping(), c->mappingIsText()};
+    shiftMappingByAxis(plan);
+    storeMappingPlan(plan);
+}
+
+void ResizableItem::storeMappingPlan(const MappingPlan& plan)
+{
+    for (QGraphicsItem* item : qAsConst(inKeys)) {
+        ResizableItem* c = asKey(item);
+        if (!c || c->keyNote() < 0 || c->keyNote() >= midi::noteCount)
+            continue;
+        const PlannedMapping& m = plan[c->keyNote()];
+        if (m.text)
+            c->setMappingText(m.note);
+        else
+            c->setMapping(m.note);
+    }
+}
+
+void ResizableItem::shiftMappingByAxis(MappingPlan& plan) const
 {
     const QMap<int, QGraphicsItem*>& inByNote = inKeysByNote;
     const QMap<int, QGraphicsItem*>& outByNote = outKeysByNote;
     QList<int> white;
     for (auto it = inByNote.cbegin(); it != inByNote.cend(); ++it)
-        if (!isBlack(it.value()))
+        if (const ResizableItem* key = asKey(it.value()); key && !key->isBlackKey())
             white.append(it.key());
     const int last = white.size() - 1;
     if (last < 0 || !mainInAnchor)
         return;
 
     const int shift = static_cast<int>(mainInAnchor->scenePos().x() / -double(whiteKeyWidth));
-    auto mappingOf = [&inByNote](int note) { return inByNote.value(note)->data(roleMapping).toString(); };
-    auto setMapping = [&inByNote](int note, const QVariant& value) { inByNote.value(note)->setData(roleMapping, value); };
-    auto outOn = [&outByNote](int note) {
-        QGraphicsItem* key = outByNote.value(note);
-        return key && key->data(roleMapping).toString() == on;
+    // What the axis shift moves along is kept as text; a note it finds
+    // further on, as a number.
+    auto copyMapping = [&plan](int to, int from) {
+        plan[to] = {plan[from].note, true};
+        return plan[from].note;
     };
-    const QString none = QStringLiteral("-1");
+    auto setNone = [&plan](int note) { plan[note] = {-1, true}; };
+    auto outOn = [&outByNote](int note) {
+        const ResizableItem* key = asKey(outByNote.value(note));
+        return key && key->isLit();
+    };
+    const int none = -1;
 
     if (shift > 0) {
-        QString lastValue = none;
+        int lastValue = none;
         int lastNote = -1;
         for (int i = 0; i + shift <= last; ++i) {
-            lastValue = mappingOf(white[i + shift]);
-            setMapping(white[i], lastValue);
+            lastValue = copyMapping(white[i], white[i + shift]);
             lastNote = white[i];
         }
-        int c = lastValue.toInt() + 1;
+        int c = lastValue + 1;
         for (int p : qAsConst(white)) {
             if (p <= lastNote)
                 continue;
@@ -200,10 +239,13 @@ void ResizableItem::setOutForIntByPitch()
                     break;
                 }
             if (found == -1) {
-                setMapping(p, none);
+                setNone(p);
                 continue;
             }
-            setMapping(p, lastValue == none ? QVariant(none) : QVariant(found));
+            if (lastValue == none)
+                setNone(p);
+            else
+                plan[p] = {found, false};
             c = found + 1;
         }
     } else if (shift < 0) {
@@ -211,18 +253,17 @@ void ResizableItem::setOutForIntByPitch()
         // just as one moved past the bottom does.
         if (-shift > last) {
             for (int p : qAsConst(white))
-                setMapping(p, none);
+                setNone(p);
             return;
         }
-        QString lastValue = none;
+        int lastValue = none;
         int lastNote = -1;
         for (int i = last; i >= 0 && i + shift >= 0; --i) {
-            lastValue = mappingOf(white[i + shift]);
-            setMapping(white[i], lastValue);
+            lastValue = copyMapping(white[i], white[i + shift]);
             lastNote = white[i];
         }
         if (lastNote - 1 >= midi::lowestKey) {
-            int c = lastValue.toInt() - 1;
+            int c = lastValue - 1;
             for (int idx = last; idx >= 0; --idx) {
                 const int p = white[idx];
                 if (p >= lastNote)
@@ -234,10 +275,10 @@ void ResizableItem::setOutForIntByPitch()
                         break;
                     }
                 if (found == -1) {
-                    setMapping(p, none);
+                    setNone(p);
                     continue;
                 }
-                setMapping(p, found);
+                plan[p] = {found, false};
                 c = found - 1;
             }
         }
@@ -250,43 +291,42 @@ void ResizableItem::setKeysDeactive()
     // the kept note map spares reading each key's kind and note again.
     QSet<int> silent;
     const QMap<int, QGraphicsItem*>& keys = inKeysByNote;
-    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
-        if (!isBlack(it.value()) && it.value()->data(roleMapping).toString() == QLatin1String("-1"))
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        const ResizableItem* key = asKey(it.value());
+        if (key && !key->isBlackKey() && key->mapping() == -1)
             silent.insert(it.key());
+    }
 
     for (QGraphicsItem* item : qAsConst(inKeys)) {
-        auto* c = dynamic_cast<ResizableItem*>(item);
+        auto* c = asKey(item);
         if (!c)
             continue;
         const QPixmap* whiteSheet = &c->spriteNormal;
         const QPixmap* blackSheet = &c->spriteIn;
-        if (silent.contains(c->data(roleNote).toInt())) {
-            c->setData(roleActive, QStringLiteral("deactive"));
+        if (silent.contains(c->keyNote())) {
+            c->setActive(false);
             whiteSheet = &c->spriteDeactive;
             blackSheet = &c->spriteDeactive;
         } else {
-            c->setData(roleActive, QStringLiteral("active"));
+            c->setActive(true);
         }
         if (c->pushed) {
             whiteSheet = &c->spriteIn;
             blackSheet = &c->spriteIn;
         }
-        const QString name = c->data(roleName).toString();
-        const bool black = name == QLatin1String("#");
-        RoadDrawing::show(c, black ? *blackSheet : *whiteSheet, restingCell(name), RoadDrawing::blueShine);
+        RoadDrawing::show(c, c->isBlackKey() ? *blackSheet : *whiteSheet, c->restCell(), RoadDrawing::blueShine);
     }
 }
 
 void ResizableItem::setAllKeysActive()
 {
     for (QGraphicsItem* item : qAsConst(inKeys)) {
-        auto* c = dynamic_cast<ResizableItem*>(item);
+        auto* c = asKey(item);
         if (!c)
             continue;
-        c->setData(roleActive, QStringLiteral("active"));
-        const QString name = c->data(roleName).toString();
-        const QPixmap& sheet = isBlack(c) ? c->spriteIn : c->spriteNormal;
-        RoadDrawing::show(c, sheet, restingCell(name), RoadDrawing::blueShine);
+        c->setActive(true);
+        const QPixmap& sheet = c->isBlackKey() ? c->spriteIn : c->spriteNormal;
+        RoadDrawing::show(c, sheet, c->restCell(), RoadDrawing::blueShine);
     }
 }
 

@@ -56,7 +56,7 @@ QGraphicsItem* MainWnd::createHeaderItem(QString kind, int key, int index, int t
     header->setData(roleHeaderKey, key);
     const QString tonic = resetHeaderData[index].NameTonic;
     header->setData(roleName, tonic.isEmpty() ? QString(QChar(0x2026)) : tonic);
-    header->setData(roleInScale, QStringLiteral("off"));
+    header->setInScale(false);
     header->key = key;
     header->setStatus(HeaderItem::header_status(status));
     return header;

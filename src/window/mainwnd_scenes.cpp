@@ -142,10 +142,8 @@ ResizableItem* MainWnd::createResItem(QString kind, QString name, int note, QPix
     auto* item = new ResizableItem();
     item->setPixmap(picture);
     item->setPos(QPointF(position));
-    item->setData(roleKind, kind);
-    item->setData(roleNote, note);
-    item->setData(roleName, name);
-    item->setData(roleInScale, QStringLiteral("on"));
+    item->setKey(kind, note, name);
+    item->setInScale(true);
     if (kind == QLatin1String("in"))
         item->setPixmap(addBlueShine(picture));
     if (kind == QLatin1String("out"))

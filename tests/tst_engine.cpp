@@ -5,6 +5,7 @@
 #include "engine/resizableitem.h"
 #include "engine/roaddrawing.h"
 #include "engine/scalekeycontroller.h"
+#include "engine/switchitem.h"
 #include "engine/tonickeycontroller.h"
 #include "engine/tonickeyitem.h"
 #include "headers/anchoritem.h"
@@ -171,7 +172,7 @@ class TestEngine : public QObject
     void resetToHeader63();
     static void compareWhiteKeys(const QStringList& expected);
     void endsAsDrawnAtOnce();
-    static QList<QImage> headerKeyAndNoteDrawnAtOnce();
+    static QList<QImage> headerKeyAndNoteDrawnAtOnce(QList<qreal>* opacities);
     static void comparePictures(const QList<QImage>& drawn, const QList<QImage>& expected);
 
     static void click(QGraphicsItem* item)
@@ -710,7 +711,20 @@ static QList<QImage> keyboardPictures()
     for (QGraphicsItem* item : qAsConst(power->tonicItems))
         if (auto* picture = dynamic_cast<QGraphicsPixmapItem*>(item))
             pictures.append(picture->pixmap().toImage());
+    for (HeaderItem* header : qAsConst(mainWnd->headerController->headerItems))
+        pictures.append(header->pixmap().toImage());
+    pictures.append(mainWnd->tonicSwitch->pixmap().toImage());
+    pictures.append(mainWnd->scaleSwitch->pixmap().toImage());
     return pictures;
+}
+
+// How far each tonic and scale key shows: lit ones fully, the others barely.
+static QList<qreal> tonicKeyOpacities()
+{
+    QList<qreal> opacities;
+    for (TonicKeyItem* key : qAsConst(mainWnd->tonicKeyItems))
+        opacities.append(key->opacity());
+    return opacities;
 }
 
 void TestEngine::roadDrawsAfterSending()
@@ -732,11 +746,14 @@ void TestEngine::roadDrawsAfterSending()
 void TestEngine::endsAsDrawnAtOnce()
 {
     const QList<QImage> drawnAfter = keyboardPictures();
+    const QList<qreal> opacitiesAfter = tonicKeyOpacities();
     mainWnd->pushKeySlot({0x80, 64, 0});
     mainWnd->pushKeySlot({0x80, 61, 0});
     RoadDrawing::flush();
     resetToHeader63();
-    comparePictures(drawnAfter, headerKeyAndNoteDrawnAtOnce());
+    QList<qreal> opacitiesAtOnce;
+    comparePictures(drawnAfter, headerKeyAndNoteDrawnAtOnce(&opacitiesAtOnce));
+    QCOMPARE(opacitiesAfter, opacitiesAtOnce);
     resetToHeader63();
 }
 
@@ -751,13 +768,14 @@ void TestEngine::resetToHeader63()
 
 // Header key 61, then E4 at velocity 90, pressed off the road; the pictures
 // they leave, then both released.
-QList<QImage> TestEngine::headerKeyAndNoteDrawnAtOnce()
+QList<QImage> TestEngine::headerKeyAndNoteDrawnAtOnce(QList<qreal>* opacities)
 {
     inKey(61)->pushKey();
     inKey(64)->setData(roleVelocity, 90);
     inKey(64)->pushKey();
     inKey(64)->setData(roleVelocity, 0);
     const QList<QImage> drawn = keyboardPictures();
+    *opacities = tonicKeyOpacities();
     inKey(64)->releaseKey();
     inKey(61)->releaseKey();
     return drawn;

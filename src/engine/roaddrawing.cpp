@@ -22,6 +22,7 @@
 
 namespace {
 
+// A cell of a sheet, or with no cell the whole sheet as it is.
 struct Recipe
 {
     QPixmap sheet;
@@ -44,6 +45,8 @@ std::atomic<bool> scheduleAsked{false};
 int depth = 0;
 int passes = 0;
 QHash<QGraphicsPixmapItem*, Recipe> waiting;
+QHash<QGraphicsItem*, qreal> opacities;
+QHash<QGraphicsItem*, QRectF> repaints;
 QPointer<QTimer> timer;
 QElapsedTimer waitingSince;
 
@@ -115,7 +118,7 @@ bool RoadDrawing::deferring()
 
 bool RoadDrawing::pending()
 {
-    return passes != 0 || !waiting.isEmpty();
+    return passes != 0 || !waiting.isEmpty() || !opacities.isEmpty() || !repaints.isEmpty();
 }
 
 QPixmap RoadDrawing::picture(const QPixmap& sheet, const QRect& cell, Shine shine)
@@ -162,6 +165,43 @@ void RoadDrawing::show(QGraphicsPixmapItem* item, const QPixmap& sheet, const QR
         item->setPixmap(next);
 }
 
+void RoadDrawing::showPicture(QGraphicsPixmapItem* item, const QPixmap& picture)
+{
+    if (!item)
+        return;
+    if (deferring()) {
+        waiting.insert(item, Recipe{picture, QRect(), noShine});
+        return;
+    }
+    waiting.remove(item);
+    if (item->pixmap().cacheKey() != picture.cacheKey())
+        item->setPixmap(picture);
+}
+
+void RoadDrawing::setOpacity(QGraphicsItem* item, qreal opacity)
+{
+    if (!item)
+        return;
+    if (deferring()) {
+        opacities.insert(item, opacity);
+        return;
+    }
+    opacities.remove(item);
+    item->setOpacity(opacity);
+}
+
+void RoadDrawing::update(QGraphicsItem* item, const QRectF& area)
+{
+    if (!item)
+        return;
+    if (deferring()) {
+        QRectF& waitingArea = repaints[item];
+        waitingArea = waitingArea.united(area);
+        return;
+    }
+    item->update(area);
+}
+
 bool RoadDrawing::postpone(Pass pass)
 {
     if (!deferring())
@@ -175,12 +215,22 @@ namespace {
 void drawPictures(int most)
 {
     for (auto it = waiting.begin(); it != waiting.end() && most != 0; --most) {
-        const QPixmap next = RoadDrawing::picture(it->sheet, it->cell, it->shine);
+        const QPixmap next = it->cell.isNull() ? it->sheet : RoadDrawing::picture(it->sheet, it->cell, it->shine);
         QGraphicsPixmapItem* item = it.key();
         it = waiting.erase(it);
         if (item->pixmap().cacheKey() != next.cacheKey())
             item->setPixmap(next);
     }
+}
+
+void drawLooks()
+{
+    for (auto it = opacities.cbegin(); it != opacities.cend(); ++it)
+        it.key()->setOpacity(it.value());
+    opacities.clear();
+    for (auto it = repaints.cbegin(); it != repaints.cend(); ++it)
+        it.key()->update(it.value());
+    repaints.clear();
 }
 
 void drawAnchorAxis()
@@ -225,6 +275,7 @@ void RoadDrawing::flush()
     if (timer)
         timer->stop();
     drawPictures(-1);
+    drawLooks();
     if (passes & anchorAxis)
         drawAnchorAxis();
     if (passes & headerScenic)
@@ -249,6 +300,8 @@ void RoadDrawing::drawSlices()
     }
     if (!waiting.isEmpty())
         drawPictures(sliceSize);
+    else if (!opacities.isEmpty() || !repaints.isEmpty())
+        drawLooks();
     else if (passes & anchorAxis)
         drawAnchorAxis();
     else if (passes & headerScenic)

@@ -2,8 +2,10 @@
 
 #include <QPixmap>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
+class QGraphicsItem;
 class QGraphicsPixmapItem;
 
 // While a MIDI message is on its way through the window, the pictures it
@@ -31,6 +33,11 @@ public:
     static bool deferring();
     // The cell of a sheet, with the shine of its keyboard, on an item.
     static void show(QGraphicsPixmapItem* item, const QPixmap& sheet, const QRect& cell, Shine shine);
+    // A whole picture, an opacity, a part to paint again: the looks of the
+    // headers, switches and scale keys, which wait on the road like the keys.
+    static void showPicture(QGraphicsPixmapItem* item, const QPixmap& picture);
+    static void setOpacity(QGraphicsItem* item, qreal opacity);
+    static void update(QGraphicsItem* item, const QRectF& area);
     // True when the pass waits until after the road; the caller skips it then.
     static bool postpone(Pass pass);
     // Draws whatever waits, now.

@@ -94,6 +94,5 @@ void SwitchItem::showPicture(const char* overlay)
         }
         picture = *found;
     }
-    if (pixmap().cacheKey() != picture.cacheKey())
-        setPixmap(picture);
+    RoadDrawing::showPicture(this, picture);
 }

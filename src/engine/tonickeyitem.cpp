@@ -2,6 +2,7 @@
 
 #include "engine/itemroles.h"
 #include "engine/keycontrollerbase.h"
+#include "engine/roaddrawing.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/tonickeycontroller.h"
 #include "headers/headeritem.h"
@@ -21,14 +22,14 @@ TonicKeyItem::TonicKeyItem(tonic_key_type type, KeyControllerBase* parentCtrl, i
 void TonicKeyItem::setOn()
 {
     on = true;
-    setOpacity(1.0);
+    RoadDrawing::setOpacity(this, 1.0);
     setData(roleSelected, QStringLiteral("on"));
 }
 
 void TonicKeyItem::setOff()
 {
     on = false;
-    setOpacity(0.01);
+    RoadDrawing::setOpacity(this, 0.01);
     setData(roleSelected, QStringLiteral("off"));
 }
 

@@ -105,7 +105,7 @@ void HeaderItem::setStatus(header_status s)
     }
 
     if (const char* suffix = statusSuffix(s))
-        setPixmap(RoadDrawing::loaded(headerPicture(type, suffix)));
+        RoadDrawing::showPicture(this, RoadDrawing::loaded(headerPicture(type, suffix)));
 }
 
 void HeaderItem::updateScenic()
@@ -143,19 +143,19 @@ void HeaderItem::updateScenic()
 void HeaderItem::setNameScenic1(QString name)
 {
     data.NameScenic1 = name;
-    update(name1Rect);
+    RoadDrawing::update(this, name1Rect);
 }
 
 void HeaderItem::setNameScenic2(QString name)
 {
     data.NameScenic2 = name;
-    update(name2Rect);
+    RoadDrawing::update(this, name2Rect);
 }
 
 void HeaderItem::setNameTonic(QString name)
 {
     data.NameTonic = name;
-    update(tonicRect);
+    RoadDrawing::update(this, tonicRect);
 }
 
 void HeaderItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)

@@ -42,7 +42,6 @@ public:
     int getCurTonicModifier();
     void changeColorOut(bool power);
     void setOutForIn(int tonic, bool power);
-    void setOutForIntByPitch();
     void setKeysDeactive();
     void setAllKeysActive();
     QList<int> findDeactiveAsc();
@@ -161,7 +160,8 @@ private:
         bool text = false;
     };
     using MappingPlan = std::array<PlannedMapping, midi::noteCount>;
-    void shiftMappingByAxis(MappingPlan& plan) const;
+    // The axis shift, applied to the mapping being worked out.
+    void setOutForIntByPitch(MappingPlan& plan) const;
     void storeMappingPlan(const MappingPlan& plan);
 
     // The road reads these on every message and every remap; the item data

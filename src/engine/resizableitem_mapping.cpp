@@ -167,17 +167,7 @@ void ResizableItem::setOutForIn(int tonic, bool power)
         n = found;
     }
 
-    shiftMappingByAxis(plan);
-    storeMappingPlan(plan);
-}
-
-void ResizableItem::setOutForIntByPitch()
-{
-    MappingPlan plan;
-    for (QGraphicsItem* item : qAsConst(inKeys))
-        if (const ResizableItem* c = asKey(item); c && c->keyNote() >= 0 && c->keyNote() < midi::noteCount)
-            plan[c->keyNote()] = {c->mapping(), c->mappingIsText()};
-    shiftMappingByAxis(plan);
+    setOutForIntByPitch(plan);
     storeMappingPlan(plan);
 }
 
@@ -195,7 +185,7 @@ void ResizableItem::storeMappingPlan(const MappingPlan& plan)
     }
 }
 
-void ResizableItem::shiftMappingByAxis(MappingPlan& plan) const
+void ResizableItem::setOutForIntByPitch(MappingPlan& plan) const
 {
     const QMap<int, QGraphicsItem*>& inByNote = inKeysByNote;
     const QMap<int, QGraphicsItem*>& outByNote = outKeysByNote;

@@ -50,6 +50,12 @@ QHash<QGraphicsItem*, QRectF> repaints;
 QPointer<QTimer> timer;
 QElapsedTimer waitingSince;
 
+void setIfChanged(QGraphicsPixmapItem* item, const QPixmap& picture)
+{
+    if (item->pixmap().cacheKey() != picture.cacheKey())
+        item->setPixmap(picture);
+}
+
 void schedule()
 {
     if (!mainWnd)
@@ -158,11 +164,7 @@ void RoadDrawing::show(QGraphicsPixmapItem* item, const QPixmap& sheet, const QR
         waiting.insert(item, Recipe{sheet, cell, shine});
         return;
     }
-    // A later immediate picture replaces one that still waits.
-    waiting.remove(item);
-    const QPixmap next = picture(sheet, cell, shine);
-    if (item->pixmap().cacheKey() != next.cacheKey())
-        item->setPixmap(next);
+    showPicture(item, picture(sheet, cell, shine));
 }
 
 void RoadDrawing::showPicture(QGraphicsPixmapItem* item, const QPixmap& picture)
@@ -173,9 +175,9 @@ void RoadDrawing::showPicture(QGraphicsPixmapItem* item, const QPixmap& picture)
         waiting.insert(item, Recipe{picture, QRect(), noShine});
         return;
     }
+    // A later immediate picture replaces one that still waits.
     waiting.remove(item);
-    if (item->pixmap().cacheKey() != picture.cacheKey())
-        item->setPixmap(picture);
+    setIfChanged(item, picture);
 }
 
 void RoadDrawing::setOpacity(QGraphicsItem* item, qreal opacity)
@@ -218,8 +220,7 @@ void drawPictures(int most)
         const QPixmap next = it->cell.isNull() ? it->sheet : RoadDrawing::picture(it->sheet, it->cell, it->shine);
         QGraphicsPixmapItem* item = it.key();
         it = waiting.erase(it);
-        if (item->pixmap().cacheKey() != next.cacheKey())
-            item->setPixmap(next);
+        setIfChanged(item, next);
     }
 }
 

@@ -103,7 +103,7 @@ void MainWnd::pushKeySlot(QList<int> message)
         return;
 
     if (noteState.value(note) == 0 && velocity != 0 && status == midi::noteOn) {
-        const bool powerKey = isBlack(key) && note == powerItem->data(roleNote).toInt();
+        const bool powerKey = key->isBlackKey() && note == powerItem->data(roleNote).toInt();
         if (!powerKey) {
             key->setData(roleVelocity, velocity);
             key->pushKey(ResizableItem::pressByMidi);

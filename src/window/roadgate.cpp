@@ -3,7 +3,6 @@
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
-#include <atomic>
 #include <mutex>
 
 namespace {
@@ -35,11 +34,6 @@ void RoadGate::install()
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &letGo,
                          Qt::DirectConnection);
-}
-
-bool RoadGate::installed()
-{
-    return isInstalled;
 }
 
 void RoadGate::setOpen(bool on)

@@ -16,7 +16,6 @@ public:
     // Window thread: the gate is held from now on and let go only while this
     // thread's event loop waits.
     static void install();
-    static bool installed();
     // Window thread: whether receive threads may run the road (the window is
     // whole and its global pointer set).
     static void setOpen(bool open);

@@ -172,7 +172,7 @@ void TestHeaders::cleanup()
     if (window->powerItem->isSwitchOn())
         window->setPower(false);
     window->powerItem->setLastPos(startPowerPos);
-    window->powerItem->setData(roleNote, 49);
+    window->powerItem->setCoveredNote(49);
     window->powerItem->setSwithOn(false);
     hc()->setActiveHeader(header(63), false);
     for (HeaderItem* h : hc()->headerItems)
@@ -310,7 +310,7 @@ void TestHeaders::visibilityFollowsPowerAndPowerKey()
     QCOMPARE(shown, 35);
     QVERIFY(!header(49)->isVisible());
 
-    window->powerItem->setData(roleNote, 63);
+    window->powerItem->setCoveredNote(63);
     hc()->setHeadersStatus(true);
     QVERIFY(header(49)->isVisible());
     QVERIFY(!header(63)->isVisible());

@@ -8,6 +8,10 @@
 #include "centre/centerscreen.h"
 #include "dialogs/alertwidget.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
+#include "engine/tonickeycontroller.h"
+#include "headers/headercontroller.h"
+#include "headers/headeritem.h"
 #include "library/settingsstore.h"
 #include "midi/connecter.h"
 #include "midi/midimessagesplitter.h"
@@ -49,7 +53,11 @@ struct FakeService
     };
     QList<Opening> openings;
     int closings = 0;
-    int closedWhileCalling = 0; // input ports closed with their callback still on
+    // Input ports opened before their callback was in place, or whose
+    // callback went before they closed: a cycle between the two would call
+    // a callback that is not there.
+    int openedWithoutCallback = 0;
+    int closedWithoutCallback = 0;
     QList<QPair<const void*, Bytes>> sent; // by port object
     QList<std::pair<std::string, unsigned int>> clients; // client name, queue size
 
@@ -78,6 +86,8 @@ public:
         const QString name = fake.inputs.value(int(number));
         if (fake.failing.contains(name))
             throw openError(name);
+        if (!inputData_.usingCallback)
+            ++fake.openedWithoutCallback;
         fake.openings.append({true, false, int(number), name, QString::fromStdString(portName)});
     }
     void openVirtualPort(const std::string& portName) override
@@ -85,13 +95,15 @@ public:
         const QString name = QString::fromStdString(portName);
         if (fake.failing.contains(name))
             throw openError(name);
+        if (!inputData_.usingCallback)
+            ++fake.openedWithoutCallback;
         fake.openings.append({true, true, -1, name, name});
     }
     void closePort() override
     {
         ++fake.closings;
-        if (inputData_.usingCallback)
-            ++fake.closedWhileCalling;
+        if (!inputData_.usingCallback)
+            ++fake.closedWithoutCallback;
     }
     void setClientName(const std::string&) override {}
     void setPortName(const std::string&) override {}
@@ -250,6 +262,9 @@ private:
     QStringList rowsAtStartUp[2];
     QList<int> selectedAtStartUp[2];
     bool anyOutAtStartUp = false;
+    QList<header_data> presetsAtStartUp;
+    HeaderItem* headerAtStartUp = nullptr;
+    TonicKeyItem* tonicAtStartUp = nullptr;
     QElapsedTimer sinceScan;
 
     // Lists the stand-in's ports afresh, as at start-up, and lets the
@@ -314,6 +329,9 @@ private slots:
         selectedAtStartUp[0] = selectedRows(inList);
         selectedAtStartUp[1] = selectedRows(outList);
         anyOutAtStartUp = window->anyMidiOutOpen;
+        window->headerController->getHeadersData(presetsAtStartUp);
+        headerAtStartUp = window->headerController->activeHeader;
+        tonicAtStartUp = window->tonicKeyController()->activeKey;
         window->show();
     }
 
@@ -332,7 +350,8 @@ private slots:
         window = nullptr;
         mainWnd = nullptr;
         QCOMPARE(fake.closings - closings, open);
-        QCOMPARE(fake.closedWhileCalling, 0);
+        QCOMPARE(fake.openedWithoutCallback, 0);
+        QCOMPARE(fake.closedWithoutCallback, 0);
     }
 
     void init()
@@ -674,7 +693,9 @@ private slots:
         QVERIFY(api);
         QVERIFY(api->data().usingCallback);
         QCOMPARE(reinterpret_cast<void*>(api->data().userCallback), reinterpret_cast<void*>(&connecter::mycallback));
-        QCOMPARE(api->data().userData, nullptr);
+        // The user data is the inlet through which the input hands messages over.
+        QVERIFY(api->data().userData);
+        QCOMPARE(api->data().userData, static_cast<void*>(window->inlets.value(window->midiIns[0])));
         // System-exclusive, timing and active sensing are not filtered out.
         QCOMPARE(int(api->data().ignoreFlags), 0);
     }
@@ -687,10 +708,11 @@ private slots:
         QTest::newRow("control change") << Bytes{0xB0, 7, 100} << Deliveries{{0xB0, 7, 100}} << true;
         QTest::newRow("pitch bend, channel 16") << Bytes{0xEF, 0, 64} << Deliveries{{0xEF, 0, 64}} << true;
         QTest::newRow("note-on, channel 2") << Bytes{0x91, 60, 100} << Deliveries{{0x91, 60, 100}} << true;
-        QTest::newRow("program change") << Bytes{0xC0, 5} << Deliveries{{0xC0, 5}} << false;
-        QTest::newRow("clock") << Bytes{0xF8} << Deliveries{{0xF8}} << false;
+        // Only three-byte messages do anything on the road: the rest stays behind.
+        QTest::newRow("program change") << Bytes{0xC0, 5} << Deliveries{} << false;
+        QTest::newRow("clock") << Bytes{0xF8} << Deliveries{} << false;
         QTest::newRow("empty") << Bytes{} << Deliveries{} << false;
-        QTest::newRow("system exclusive") << Bytes{0xF0, 1, 2, 3, 0xF7} << Deliveries{{0xF0, 1, 2, 3, 0xF7}} << false;
+        QTest::newRow("system exclusive") << Bytes{0xF0, 1, 2, 3, 0xF7} << Deliveries{} << false;
         // As the JACK input of the MIDI library hands over what follows a
         // SysEx that never ended.
         QTest::newRow("glued onto an unfinished SysEx")
@@ -791,8 +813,15 @@ private slots:
         QTest::newRow("each channel its own")
             << Deliveries{{0x9F, 108, 1}, {0x90, 21, 100}, {0x91, 21, 100}, {0x81, 21, 64}}
             << Deliveries{{0x80, 21, 0}, {0x8F, 108, 0}};
+        // Two keys mapped onto one note: each note-on gets its note-off.
         QTest::newRow("struck twice, ended once") << Deliveries{{0x90, 60, 100}, {0x90, 60, 90}, {0x80, 60, 0}}
-                                                  << Deliveries{};
+                                                  << Deliveries{{0x80, 60, 0}};
+        QTest::newRow("struck twice, ended twice")
+            << Deliveries{{0x90, 60, 100}, {0x90, 60, 90}, {0x80, 60, 0}, {0x90, 60, 0}} << Deliveries{};
+        QTest::newRow("struck twice, never ended") << Deliveries{{0x90, 60, 100}, {0x90, 60, 90}}
+                                                   << Deliveries{{0x80, 60, 0}, {0x80, 60, 0}};
+        QTest::newRow("ended more often than struck") << Deliveries{{0x80, 60, 0}, {0x90, 60, 100}}
+                                                      << Deliveries{{0x80, 60, 0}};
         QTest::newRow("other messages") << Deliveries{{0xB0, 123, 0}, {0xA0, 60, 10}, {0xE0, 0, 64}} << Deliveries{};
         QTest::newRow("notes outside the keyboard") << Deliveries{{0x90, 0, 1}, {0x90, 127, 1}}
                                                     << Deliveries{{0x80, 0, 0}, {0x80, 127, 0}};
@@ -840,6 +869,70 @@ private slots:
         clickRow(outList, 1);
     }
 
+    void noteStruckTwiceGetsBothNoteOffs_data()
+    {
+        QTest::addColumn<bool>("quitting");
+        QTest::newRow("closing its row") << false;
+        QTest::newRow("quitting") << true;
+    }
+
+    void noteStruckTwiceGetsBothNoteOffs()
+    {
+        // Key 65 sounds F4; the header on D# maps key 62 onto F4 as well.
+        // Releasing 65 ends one of the two: the other still needs its own
+        // note-off when the output closes.
+        QFETCH(bool, quitting);
+        rescan({}, {"Synth"});
+        settle();
+        clickRow(outList, 0);
+        const void* synth = window->midiOuts[0];
+        FakeInApi* ownInput = inputApi(0);
+        QVERIFY(synth && ownInput);
+        const auto play = [&](const Deliveries& messages) {
+            std::thread receiver([&] {
+                for (const Bytes& m : messages)
+                    ownInput->deliver(m);
+            });
+            receiver.join();
+            QTRY_VERIFY(!RoadDrawing::messagesWaiting());
+        };
+        const auto sentToSynth = [&] {
+            Deliveries messages;
+            for (const auto& m : qAsConst(fake.sent))
+                if (m.first == synth)
+                    messages.push_back(m.second);
+            fake.sent.clear();
+            return messages;
+        };
+        // The power on, every header as at start-up and the first one active.
+        play({{0x90, 49, 100}, {0x80, 49, 0}});
+        HeaderController* headers = window->headerController;
+        headers->reloadHeaders(presetsAtStartUp);
+        headers->setActiveHeader(headerAtStartUp, true);
+        // A header with its tonic off keeps the tonic it finds.
+        window->tonicKeyController()->setActiveKey(tonicAtStartUp);
+        window->powerItem->changeScaleByTonic();
+        fake.sent.clear();
+
+        play({{0x90, 65, 100}, {0x90, 51, 100}, {0x80, 51, 0}, {0x90, 62, 100}});
+        QCOMPARE(sentToSynth(), (Deliveries{{0x90, 0x41, 100}, {0x90, 0x41, 100}}));
+        play({{0x80, 65, 0}});
+        QCOMPARE(sentToSynth(), (Deliveries{{0x80, 0x41, 0}}));
+        if (quitting)
+            window->closeAllMidiPorts();
+        else
+            clickRow(outList, 0);
+        QCOMPARE(sentToSynth(), (Deliveries{{0x80, 0x41, 0}}));
+        // Key 62 goes up and the power off, as the other tests expect.
+        if (quitting) {
+            rescan({}, {"Synth"});
+            settle();
+            ownInput = inputApi(0);
+        }
+        play({{0x80, 62, 0}, {0x90, 49, 100}, {0x80, 49, 0}});
+        QVERIFY(!window->powerItem->isSwitchOn());
+    }
+
     void quittingClosesEveryPort()
     {
         rescan({"Keys A"}, {"Synth"});
@@ -854,7 +947,8 @@ private slots:
         const int closings = fake.closings;
         window->closeAllMidiPorts();
         QCOMPARE(fake.closings - closings, 4);
-        QCOMPARE(fake.closedWhileCalling, 0);
+        QCOMPARE(fake.openedWithoutCallback, 0);
+        QCOMPARE(fake.closedWithoutCallback, 0);
         for (RtMidiIn* port : window->midiIns)
             QVERIFY(!port);
         for (RtMidiOut* port : window->midiOuts)

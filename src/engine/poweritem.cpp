@@ -1,5 +1,7 @@
 #include "engine/poweritem.h"
 
+#include "engine/itemroles.h"
+
 PowerItem::PowerItem() = default;
 
 PowerItem::~PowerItem() = default;
@@ -13,4 +15,10 @@ void PowerItem::setLastPos(const QPointF& pos)
 void PowerItem::restorePos()
 {
     setPos(lastPos);
+}
+
+void PowerItem::setCoveredNote(int covered)
+{
+    note = covered;
+    setData(roleNote, covered);
 }

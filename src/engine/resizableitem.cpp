@@ -3,6 +3,7 @@
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
 #include "engine/roaddrawing.h"
+#include "engine/roadlog.h"
 #include "headers/headercontroller.h"
 #include "headers/headeritem.h"
 #include "midi/midinumbers.h"
@@ -160,33 +161,34 @@ void ResizableItem::sendOutMidi(int status, int note)
     const int n = note == -1 ? data(roleNote).toInt() : note;
     int velocity = 0;
     if (status != midi::noteOff) {
-        velocity = data(roleVelocity).toInt();
+        // A press from MIDI gives its velocity with it; the item data is
+        // for whoever presses a key by hand.
+        velocity = pressVelocity != 0 ? pressVelocity : data(roleVelocity).toInt();
         if (velocity == 0)
             velocity = midi::clickVelocity;
     }
     if (n == 0)
         return;
-    const QList<int> message{status, n, velocity};
-    mainWnd->sendMidiOut(&message);
+    mainWnd->sendMidiBytes({static_cast<unsigned char>(status), static_cast<unsigned char>(n),
+                            static_cast<unsigned char>(velocity)});
 }
 
 void ResizableItem::pushKey(PressSource source)
 {
-    qDebug() << "Push key:" << noteOfKey << nameOfKey;
+    RoadLog::note(RoadLog::pushKey, this);
     pushed = true;
     heldBy[source] = true;
     const int m = mapping();
-    qDebug() << "ResizableItem::pushKey :: mainPixIn" << m;
+    RoadLog::note(RoadLog::pushKeyMapping, this, m);
 
-    QPixmap pressSheet = spriteIn;
-    if (isDeactive()) {
-        pressSheet = spriteDeactive;
-        qDebug() << "ResizableItem::pushKey :: deactive" << spriteDeactive.size();
-    }
+    const bool deactive = isDeactive();
+    if (deactive)
+        RoadLog::note(RoadLog::pushKeyDeactive, this);
+    const QPixmap& pressSheet = deactive ? spriteDeactive : spriteIn;
 
     if (isInKey()) {
         showCell(this, pressSheet, cellPressed);
-        const bool powerKey = noteOfKey == mainWnd->powerItem->data(roleNote).toInt();
+        const bool powerKey = noteOfKey == mainWnd->powerItem->coveredNote();
         if (!powerKey)
             soundOUTbyIN(m, source);
         if (blackKey) {
@@ -248,7 +250,7 @@ void ResizableItem::soundOUTbyIN(int note, PressSource source)
     if (QGraphicsItem* item = outKeysByNote.value(note)) {
         if (mainWnd->anyMidiOutOpen)
             sendOutMidi(midi::noteOn, note);
-        setData(roleSoundingNote, note);
+        RoadDrawing::setSoundingNote(this, note);
         soundedNote[source] = note;
         if (auto* out = dynamic_cast<ResizableItem*>(item))
             showCell(out, spriteIn, out->pressCell());
@@ -257,7 +259,7 @@ void ResizableItem::soundOUTbyIN(int note, PressSource source)
 
 void ResizableItem::releaseKey(PressSource source)
 {
-    qDebug() << "Release key:" << noteOfKey << nameOfKey;
+    RoadLog::note(RoadLog::releaseKey, this);
     heldBy[source] = false;
     pushed = heldBy[pressByMidi] || heldBy[pressByMouse];
     if (noteOfKey == 0)
@@ -266,13 +268,13 @@ void ResizableItem::releaseKey(PressSource source)
     const bool power = isPowerOn();
 
     if (isInKey()) {
-        QPixmap sheet;
-        if (blackKey)
-            sheet = power ? spriteIn : spriteNormal;
-        else
-            sheet = isDeactive() ? spriteDeactive : spriteNormal;
+        const QPixmap* sheet = &spriteNormal;
+        if (blackKey && power)
+            sheet = &spriteIn;
+        else if (!blackKey && isDeactive())
+            sheet = &spriteDeactive;
         if (!pushed)
-            RoadDrawing::show(this, sheet, cellAtRest, RoadDrawing::blueShine);
+            RoadDrawing::show(this, *sheet, cellAtRest, RoadDrawing::blueShine);
         // The release ends exactly what the press sounded, whatever the key's
         // mapping, its activity or the power did while it was held.
         if (soundedNote[source] != -1) {
@@ -309,8 +311,7 @@ void ResizableItem::endSoundedNote(int note)
         if (!out)
             return;
         const bool lit = power && out->isLit();
-        RoadDrawing::show(out, RoadDrawing::loaded(lit ? keyboardOutPath : keyboardNormalPath),
-                          out->restCell(), RoadDrawing::yellowShine);
+        RoadDrawing::show(out, lit ? out->spriteOut : out->spriteNormal, out->restCell(), RoadDrawing::yellowShine);
     }
 }
 

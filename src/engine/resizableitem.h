@@ -95,6 +95,9 @@ public:
 
     bool pushed = false;
     bool pressedByMouse = false;
+    // The velocity of the MIDI note-on that presses the key, while it does;
+    // 0 otherwise.
+    int pressVelocity = 0;
     ResizableItem* partner = nullptr;
     QPixmap spriteNormal;
     QPixmap spriteIn;

@@ -2,11 +2,15 @@
 
 #include "centre/centerscreen.h"
 #include "engine/poweritem.h"
+#include "engine/itemroles.h"
+#include "engine/roadlog.h"
 #include "engine/scalekeycontroller.h"
 #include "headers/headercontroller.h"
 #include "headers/headeritem.h"
 #include "headers/anchorsgroup.h"
 #include "window/mainwnd.h"
+#include "window/roadgate.h"
+#include "window/roadwake.h"
 
 #include <QGraphicsPixmapItem>
 #include <QHash>
@@ -14,20 +18,109 @@
 #include <QPair>
 #include <QPointer>
 #include <QStringList>
-#include <QThread>
 #include <QTimer>
 
+#include <array>
 #include <atomic>
+#include <optional>
 #include <utility>
 
 namespace {
 
-// A cell of a sheet, or with no cell the whole sheet as it is.
-struct Recipe
+// A table from item to what waits for it, made once with room for more
+// items than the window has: a receive thread fills it while on the road,
+// where nothing may allocate. Open addressing, so that a look-up is a probe
+// or two.
+template<class Item, class Value, size_t Capacity>
+class ItemTable
 {
-    QPixmap sheet;
+    static_assert((Capacity & (Capacity - 1)) == 0, "the capacity must be a power of two");
+
+public:
+    struct Slot
+    {
+        Item* item = nullptr;
+        Value value{};
+    };
+
+    bool isEmpty() const { return count == 0; }
+    // The value kept for the item, made if need be; null when the table is full.
+    Value* at(Item* item)
+    {
+        for (size_t i = home(item);; i = next(i)) {
+            Slot& slot = cells[i];
+            if (slot.item == item)
+                return &slot.value;
+            if (!slot.item) {
+                if (count == Capacity - 1)
+                    return nullptr;
+                slot.item = item;
+                ++count;
+                return &slot.value;
+            }
+        }
+    }
+    void remove(Item* item)
+    {
+        for (size_t i = home(item); cells[i].item; i = next(i))
+            if (cells[i].item == item) {
+                removeAt(i);
+                return;
+            }
+    }
+    // Takes out up to `most` entries (all of them for -1), giving each to `use`.
+    template<class Use>
+    void take(int most, Use use)
+    {
+        for (size_t i = 0; i < Capacity && count != 0 && most != 0;) {
+            if (!cells[i].item) {
+                ++i;
+                continue;
+            }
+            Slot taken = std::move(cells[i]);
+            removeAt(i); // may move a later entry here: look at this slot again
+            use(taken.item, taken.value);
+            --most;
+        }
+    }
+
+private:
+    static size_t home(const Item* item) { return (quintptr(item) >> 4) * 0x9E3779B97F4A7C15ull >> 40 & (Capacity - 1); }
+    static size_t next(size_t i) { return (i + 1) & (Capacity - 1); }
+    // Closes the gap by moving back the entries that would no longer be found.
+    void removeAt(size_t gap)
+    {
+        cells[gap] = Slot();
+        --count;
+        for (size_t i = next(gap); cells[i].item; i = next(i)) {
+            const size_t want = home(cells[i].item);
+            const bool staysFindable = gap <= i ? (want > gap && want <= i) : (want > gap || want <= i);
+            if (staysFindable)
+                continue;
+            cells[gap] = std::move(cells[i]);
+            cells[i] = Slot();
+            gap = i;
+        }
+    }
+
+    std::array<Slot, Capacity> cells;
+    size_t count = 0;
+};
+
+// A cell of a sheet, or with no cell the whole sheet as it is. The road on a
+// receive thread points at a sheet that lives as long as the window; the
+// window's thread keeps a copy, which may be a picture made just for it.
+struct Look
+{
+    const QPixmap* sheet = nullptr;
+    // Empty until the window's thread keeps a picture: the table is made
+    // before the application, when no pixmap may be made yet.
+    std::optional<QPixmap> kept;
+    bool keptSheet = false;
     QRect cell;
     RoadDrawing::Shine shine = RoadDrawing::noShine;
+
+    const QPixmap& theSheet() const { return keptSheet ? *kept : *sheet; }
 };
 
 // Players follow a header key with notes within a few milliseconds: the
@@ -40,15 +133,24 @@ constexpr int longestWaitMs = 40;
 // microseconds, a small part of the shortest period players use.
 constexpr int sliceSize = 16;
 
+// Whoever is on the road reads and writes these (see RoadGate), except
+// for the two atomics.
 std::atomic<int> queuedMessages{0};
 std::atomic<bool> scheduleAsked{false};
 int depth = 0;
 int passes = 0;
-QHash<QGraphicsPixmapItem*, Recipe> waiting;
-QHash<QGraphicsItem*, qreal> opacities;
-QHash<QGraphicsItem*, QRectF> repaints;
+ItemTable<QGraphicsPixmapItem, Look, 1024> waiting;
+ItemTable<QGraphicsItem, qreal, 256> opacities;
+ItemTable<QGraphicsItem, QRectF, 256> repaints;
+ItemTable<QGraphicsItem, int, 256> soundingNotes;
+// The window's thread only.
 QPointer<QTimer> timer;
 QElapsedTimer waitingSince;
+
+void writeSoundingNotes()
+{
+    soundingNotes.take(-1, [](QGraphicsItem* key, int note) { key->setData(roleSoundingNote, note); });
+}
 
 void setIfChanged(QGraphicsPixmapItem* item, const QPixmap& picture)
 {
@@ -61,13 +163,10 @@ void schedule()
     if (!mainWnd)
         return;
     // A receive thread that took the road leaves the timer to the window's
-    // thread, asking once until it has been seen to.
-    if (QThread::currentThread() != mainWnd->thread()) {
+    // thread: it asks once, and the window's thread, woken, calls wakeUp().
+    if (!RoadGate::onWindowThread()) {
         if (!scheduleAsked.exchange(true))
-            QMetaObject::invokeMethod(mainWnd, [] {
-                scheduleAsked = false;
-                schedule();
-            }, Qt::QueuedConnection);
+            RoadWake::ask();
         return;
     }
     if (!timer) {
@@ -113,7 +212,11 @@ RoadDrawing::Scope::Scope()
 
 RoadDrawing::Scope::~Scope()
 {
-    if (--depth == 0 && RoadDrawing::pending())
+    if (--depth != 0)
+        return;
+    if (RoadGate::onWindowThread())
+        RoadLog::write();
+    if (RoadDrawing::pending() || RoadLog::pending())
         schedule();
 }
 
@@ -124,7 +227,8 @@ bool RoadDrawing::deferring()
 
 bool RoadDrawing::pending()
 {
-    return passes != 0 || !waiting.isEmpty() || !opacities.isEmpty() || !repaints.isEmpty();
+    return passes != 0 || !waiting.isEmpty() || !opacities.isEmpty() || !repaints.isEmpty()
+           || !soundingNotes.isEmpty();
 }
 
 QPixmap RoadDrawing::picture(const QPixmap& sheet, const QRect& cell, Shine shine)
@@ -161,8 +265,23 @@ void RoadDrawing::show(QGraphicsPixmapItem* item, const QPixmap& sheet, const QR
     if (!item || cell.isNull())
         return;
     if (deferring()) {
-        waiting.insert(item, Recipe{sheet, cell, shine});
-        return;
+        // The table has room for every item of the window; were it full, the
+        // window's thread would draw at once.
+        if (Look* look = waiting.at(item)) {
+            if (RoadGate::onWindowThread()) {
+                look->kept = sheet;
+                look->keptSheet = true;
+            } else {
+                // A receive thread copies no picture: the sheet outlives the drawing.
+                look->sheet = &sheet;
+                look->keptSheet = false;
+            }
+            look->cell = cell;
+            look->shine = shine;
+            return;
+        }
+        if (!RoadGate::onWindowThread())
+            return;
     }
     showPicture(item, picture(sheet, cell, shine));
 }
@@ -172,8 +291,13 @@ void RoadDrawing::showPicture(QGraphicsPixmapItem* item, const QPixmap& picture)
     if (!item)
         return;
     if (deferring()) {
-        waiting.insert(item, Recipe{picture, QRect(), noShine});
-        return;
+        if (Look* look = waiting.at(item)) {
+            look->kept = picture;
+            look->keptSheet = true;
+            look->cell = QRect();
+            look->shine = noShine;
+            return;
+        }
     }
     // A later immediate picture replaces one that still waits.
     waiting.remove(item);
@@ -185,8 +309,10 @@ void RoadDrawing::setOpacity(QGraphicsItem* item, qreal opacity)
     if (!item)
         return;
     if (deferring()) {
-        opacities.insert(item, opacity);
-        return;
+        if (qreal* waitingOpacity = opacities.at(item)) {
+            *waitingOpacity = opacity;
+            return;
+        }
     }
     opacities.remove(item);
     item->setOpacity(opacity);
@@ -197,11 +323,24 @@ void RoadDrawing::update(QGraphicsItem* item, const QRectF& area)
     if (!item)
         return;
     if (deferring()) {
-        QRectF& waitingArea = repaints[item];
-        waitingArea = waitingArea.united(area);
-        return;
+        if (QRectF* waitingArea = repaints.at(item)) {
+            *waitingArea = waitingArea->united(area);
+            return;
+        }
     }
     item->update(area);
+}
+
+void RoadDrawing::setSoundingNote(QGraphicsItem* key, int note)
+{
+    if (!RoadGate::onWindowThread()) {
+        // There is room for every key.
+        if (int* waitingNote = soundingNotes.at(key))
+            *waitingNote = note;
+        return;
+    }
+    soundingNotes.remove(key);
+    key->setData(roleSoundingNote, note);
 }
 
 bool RoadDrawing::postpone(Pass pass)
@@ -216,22 +355,16 @@ namespace {
 
 void drawPictures(int most)
 {
-    for (auto it = waiting.begin(); it != waiting.end() && most != 0; --most) {
-        const QPixmap next = it->cell.isNull() ? it->sheet : RoadDrawing::picture(it->sheet, it->cell, it->shine);
-        QGraphicsPixmapItem* item = it.key();
-        it = waiting.erase(it);
-        setIfChanged(item, next);
-    }
+    waiting.take(most, [](QGraphicsPixmapItem* item, const Look& look) {
+        setIfChanged(item, look.cell.isNull() ? look.theSheet()
+                                              : RoadDrawing::picture(look.theSheet(), look.cell, look.shine));
+    });
 }
 
 void drawLooks()
 {
-    for (auto it = opacities.cbegin(); it != opacities.cend(); ++it)
-        it.key()->setOpacity(it.value());
-    opacities.clear();
-    for (auto it = repaints.cbegin(); it != repaints.cend(); ++it)
-        it.key()->update(it.value());
-    repaints.clear();
+    opacities.take(-1, [](QGraphicsItem* item, qreal opacity) { item->setOpacity(opacity); });
+    repaints.take(-1, [](QGraphicsItem* item, const QRectF& area) { item->update(area); });
 }
 
 void drawAnchorAxis()
@@ -275,6 +408,8 @@ void RoadDrawing::flush()
 {
     if (timer)
         timer->stop();
+    RoadLog::write();
+    writeSoundingNotes();
     drawPictures(-1);
     drawLooks();
     if (passes & anchorAxis)
@@ -294,6 +429,8 @@ void RoadDrawing::drawSlices()
     // meanwhile goes before the next step.
     if (timer)
         timer->stop();
+    RoadLog::write();
+    writeSoundingNotes();
     if (messagesWaiting()) {
         if (timer)
             timer->start(0);
@@ -311,6 +448,15 @@ void RoadDrawing::drawSlices()
         followScaleMatches();
     if (pending() && timer)
         timer->start(0);
+}
+
+void RoadDrawing::wakeUp()
+{
+    if (!scheduleAsked.exchange(false))
+        return;
+    RoadLog::write();
+    if (pending())
+        schedule();
 }
 
 void RoadDrawing::messageQueued()

@@ -31,13 +31,18 @@ public:
     };
 
     static bool deferring();
-    // The cell of a sheet, with the shine of its keyboard, on an item.
+    // The cell of a sheet, with the shine of its keyboard, on an item. On a
+    // receive thread the sheet must live as long as the window: a key's own.
     static void show(QGraphicsPixmapItem* item, const QPixmap& sheet, const QRect& cell, Shine shine);
     // A whole picture, an opacity, a part to paint again: the looks of the
     // headers, switches and scale keys, which wait on the road like the keys.
+    // The window's thread only.
     static void showPicture(QGraphicsPixmapItem* item, const QPixmap& picture);
     static void setOpacity(QGraphicsItem* item, qreal opacity);
     static void update(QGraphicsItem* item, const QRectF& area);
+    // The note a key sounds, in its item data: written at once on the
+    // window's thread, after the road on a receive thread.
+    static void setSoundingNote(QGraphicsItem* key, int note);
     // True when the pass waits until after the road; the caller skips it then.
     static bool postpone(Pass pass);
     // Draws whatever waits, now.
@@ -46,6 +51,9 @@ public:
     // the next; a MIDI message that has come in goes before any slice. Run
     // by the timer.
     static void drawSlices();
+    // Window's thread, woken by a receive thread that left drawing or debug
+    // lines behind on the road.
+    static void wakeUp();
     // The receive thread counts each message before it queues it; the road
     // counts it off when it takes it.
     static void messageQueued();

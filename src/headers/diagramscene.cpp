@@ -58,7 +58,7 @@ bool DiagramScene::swapHeader(ResizableItem* first, ResizableItem* second)
     header->setStatus(HeaderItem::status_deactive);
 
     powerButton->setLastPos(key->scenePos() + QPointF(-4, -18));
-    powerButton->setData(roleNote, key->data(roleNote));
+    powerButton->setCoveredNote(key->keyNote());
     powerButton->setSwithOn(true);
     powerButton->setPixmap(QPixmap(QStringLiteral(":/Resources/Power/POWERBUTTONOn.png")));
     return true;

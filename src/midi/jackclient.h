@@ -11,7 +11,9 @@
 // server; it runs before its port appears, since the server connects no
 // port of a client that is not running and whoever sees the port may
 // connect it at once; and it stops before its port goes, so that the port
-// never goes under a cycle.
+// never goes under a cycle. Whatever the process callback reads must be in
+// place before the port is made; once the port is taken away, no cycle of
+// ours runs any more, whatever the server still does.
 class JackClient
 {
 public:
@@ -34,6 +36,10 @@ public:
     void unregisterPort();
     // For the process callback as well.
     jack_port_t* port() const { return midiPort.load(); }
+    // Frames per second, read when the client opened.
+    jack_nframes_t sampleRate() const { return rate; }
+    // The largest MIDI event a cycle can bring, in bytes; 0 before the client opens.
+    size_t largestEvent() const;
     void renamePort(const std::string& name);
     // True when the two ports, given by full name, are now connected.
     bool connect(const std::string& source, const std::string& destination);
@@ -42,8 +48,18 @@ public:
     std::vector<std::string> ports(unsigned long flags) const;
 
 private:
+    // What JACK calls: the process callback, unless the port is going.
+    static int cycle(jack_nframes_t frames, void* self);
+    // Returns once no cycle of ours runs and none will start.
+    void stopCycles();
+
     JackProcessCallback process;
     void* processArgument;
     jack_client_t* client = nullptr;
+    jack_nframes_t rate = 0;
     std::atomic<jack_port_t*> midiPort{nullptr};
+    // Whether cycles run the callback, and whether one is doing so now.
+    std::atomic<bool> running{false};
+    std::atomic<bool> inCycle{false};
+    std::atomic<bool> output{false};
 };

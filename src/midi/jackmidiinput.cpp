@@ -1,5 +1,7 @@
 #include "midi/jackmidiinput.h"
 
+#include "midi/receivebudget.h"
+
 #include <jack/midiport.h>
 
 #include <utility>
@@ -67,6 +69,12 @@ void JackMidiInput::registerPort(const std::string& portName)
         error(RtMidiError::DRIVER_ERROR, errorString_);
         return;
     }
+    // Room for the largest event a cycle can bring, so that the cycle never
+    // allocates; and the budget's share of the period, worked out once.
+    inputData_.message.bytes.reserve(jack.largestEvent());
+    const jack_nframes_t rate = jack.sampleRate();
+    roadBudgetPerFrame = rate ? std::chrono::nanoseconds(int64_t(1e9 * ReceiveBudget::shareOfPeriod / rate))
+                              : std::chrono::nanoseconds(0);
     if (!jack.registerPort(portName, JackPortIsInput)) {
         errorString_ = "JackMidiInput::openPort: JACK error creating port";
         error(RtMidiError::DRIVER_ERROR, errorString_);
@@ -136,33 +144,36 @@ std::string JackMidiInput::getPortName(unsigned int portNumber)
     return names[portNumber];
 }
 
-int JackMidiInput::process(jack_nframes_t frames, void* self)
+int JackMidiInput::process(jack_nframes_t frames, void* self) MELVARION_NONBLOCKING
 {
     auto* input = static_cast<JackMidiInput*>(self);
     jack_port_t* port = input->jack.port();
     if (!port)
         return 0;
     RtMidiInData& data = input->inputData_;
+    // Without a callback nothing reads the messages: RtMidi's own queue
+    // would copy each one into storage of its own.
+    if (!data.usingCallback)
+        return 0;
+    const ReceiveBudget::Cycle cycle(input->roadBudgetPerFrame * frames);
     void* buffer = jack_port_get_buffer(port, frames);
     const uint32_t count = jack_midi_get_event_count(buffer);
+    MidiMessage& message = data.message;
     for (uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t received;
-        if (jack_midi_event_get(&received, buffer, i) != 0 || received.size == 0)
+        if (jack_midi_event_get(&received, buffer, i) != 0 || received.size == 0
+            || received.size > message.bytes.capacity())
             continue;
         const unsigned char first = received.buffer[0];
         if ((first == 0xF0 && (data.ignoreFlags & 0x01)) || ((first == 0xF1 || first == 0xF8) && (data.ignoreFlags & 0x02))
             || (first == 0xFE && (data.ignoreFlags & 0x04)))
             continue;
         const jack_time_t now = jack_get_time();
-        MidiMessage& message = data.message;
         message.timeStamp = data.firstMessage ? 0.0 : double(now - input->lastTime) * 0.000001;
         data.firstMessage = false;
         input->lastTime = now;
         message.bytes.assign(received.buffer, received.buffer + received.size);
-        if (data.usingCallback)
-            data.userCallback(message.timeStamp, &message.bytes, data.userData);
-        else
-            data.queue.push(message);
+        data.userCallback(message.timeStamp, &message.bytes, data.userData);
     }
     return 0;
 }

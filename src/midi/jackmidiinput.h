@@ -1,9 +1,11 @@
 #pragma once
 
 #include "midi/jackclient.h"
+#include "midi/realtime.h"
 
 #include <RtMidi.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,11 @@
 // it came, each on its own; cutting it into whole messages is the
 // receiver's job. Everything else behaves as RtMidi's JACK input does:
 // one JACK client per object, the same port names, the same errors.
+//
+// Its cycle runs on JACK's realtime thread and keeps its rules: the callback
+// and the filters are set before the port opens, the message storage is made
+// with the port, and a cycle gives the road a budget of a small share of
+// its period (ReceiveBudget).
 class JackMidiInput : public MidiInApi
 {
 public:
@@ -37,7 +44,7 @@ protected:
     void initialize(const std::string& clientName) override;
 
 private:
-    static int process(jack_nframes_t frames, void* self);
+    static int process(jack_nframes_t frames, void* self) MELVARION_NONBLOCKING;
     // Opens the client if need be; warns when no server runs.
     bool connect();
     void registerPort(const std::string& portName);
@@ -45,6 +52,7 @@ private:
 
     std::string clientName;
     jack_time_t lastTime = 0; // written on the JACK thread only
+    std::chrono::nanoseconds roadBudgetPerFrame{0};
     // Last, so that it stops first: no cycle may run on a going object.
     JackClient jack;
 };

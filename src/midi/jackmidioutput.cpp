@@ -1,5 +1,7 @@
 #include "midi/jackmidioutput.h"
 
+#include "midi/midinumbers.h"
+
 #include <jack/midiport.h>
 
 #include <chrono>
@@ -20,7 +22,9 @@ public:
     }
 };
 
-constexpr size_t queueBytes = 64 * 1024;
+// Some 150,000 messages: the window's thread may send a whole backlog at once
+// while the machine is too busy to run JACK's cycles.
+constexpr size_t queueBytes = 1024 * 1024;
 
 } // namespace
 
@@ -106,7 +110,7 @@ void JackMidiOutput::openVirtualPort(const std::string& portName)
 void JackMidiOutput::drain()
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (jack_ringbuffer_read_space(queue) > 0 && std::chrono::steady_clock::now() < deadline)
+    while ((jack_ringbuffer_read_space(queue) > 0 || owing.load()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -117,8 +121,15 @@ void JackMidiOutput::closePort()
         drain();
         jack.unregisterPort();
         jack_ringbuffer_reset(queue);
+        for (std::atomic<uint64_t>& word : owed)
+            word.store(0);
+        owing.store(false);
     }
     connected_ = false;
+    if (const uint64_t lost = dropped.exchange(0)) {
+        errorString_ = "JackMidiOutput: " + std::to_string(lost) + " messages found the output queue full and were dropped";
+        error(RtMidiError::WARNING, errorString_);
+    }
 }
 
 void JackMidiOutput::setClientName(const std::string&)
@@ -160,16 +171,46 @@ void JackMidiOutput::sendMessage(const unsigned char* message, size_t size)
     if (!jack.port() || size == 0)
         return;
     const uint32_t length = uint32_t(size);
-    if (jack_ringbuffer_write_space(queue) < sizeof length + size) {
-        errorString_ = "JackMidiOutput::sendMessage: the output queue is full";
-        error(RtMidiError::WARNING, errorString_);
+    // Once a release is owed, everything after it waits behind it: nothing
+    // may overtake it and be cut short by it.
+    if (owing.load(std::memory_order_acquire) || jack_ringbuffer_write_space(queue) < sizeof length + size) {
+        if (size == midi::roadMessageLength && midi::isNoteMessage(message[0])
+            && midi::isNoteRelease(message[0], message[2])) {
+            // A lost note-off would leave the note sounding: it is owed instead.
+            const int index = (message[0] & midi::channelMask) * midi::noteCount + (message[1] & midi::dataMask);
+            owed[size_t(index / 64)].fetch_or(uint64_t(1) << (index % 64), std::memory_order_relaxed);
+            owing.store(true, std::memory_order_release);
+        } else {
+            dropped.fetch_add(1, std::memory_order_relaxed);
+        }
         return;
     }
     jack_ringbuffer_write(queue, reinterpret_cast<const char*>(&length), sizeof length);
     jack_ringbuffer_write(queue, reinterpret_cast<const char*>(message), size);
 }
 
-int JackMidiOutput::process(jack_nframes_t frames, void* self)
+bool JackMidiOutput::sendOwedReleases(void* buffer)
+{
+    for (size_t word = 0; word < owed.size(); ++word) {
+        uint64_t bits = owed[word].exchange(0, std::memory_order_acq_rel);
+        while (bits != 0) {
+            const int bit = __builtin_ctzll(bits);
+            jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, midi::roadMessageLength);
+            if (!data) {
+                owed[word].fetch_or(bits, std::memory_order_relaxed);
+                return false;
+            }
+            const int index = int(word) * 64 + bit;
+            data[0] = jack_midi_data_t(midi::noteOff | index / midi::noteCount);
+            data[1] = jack_midi_data_t(index % midi::noteCount);
+            data[2] = 0;
+            bits &= bits - 1;
+        }
+    }
+    return true;
+}
+
+int JackMidiOutput::process(jack_nframes_t frames, void* self) MELVARION_NONBLOCKING
 {
     auto* output = static_cast<JackMidiOutput*>(self);
     jack_port_t* port = output->jack.port();
@@ -186,6 +227,13 @@ int JackMidiOutput::process(jack_nframes_t frames, void* self)
             break; // full for this cycle: the rest leaves with the next
         jack_ringbuffer_read_advance(queue, sizeof length);
         jack_ringbuffer_read(queue, reinterpret_cast<char*>(data), length);
+    }
+    // The releases owed go once everything sent before them has gone.
+    if (output->owing.load(std::memory_order_acquire) && jack_ringbuffer_read_space(queue) == 0) {
+        // Cleared first: a release owed from now on is seen next cycle.
+        output->owing.store(false, std::memory_order_release);
+        if (!output->sendOwedReleases(buffer))
+            output->owing.store(true, std::memory_order_release);
     }
     return 0;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "midi/jackclient.h"
+#include "midi/realtime.h"
 
 #include <RtMidi.h>
 
 #include <jack/ringbuffer.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,10 @@ public:
     void setPortName(const std::string& portName) override;
     unsigned int getPortCount() override;
     std::string getPortName(unsigned int portNumber) override;
+    // May be called on a realtime thread, by the road: it neither allocates
+    // nor waits. A message that finds the queue full is dropped and counted,
+    // and closing the port reports how many were; but a note release is
+    // owed, and goes out as a note-off as soon as the queue has drained.
     void sendMessage(const unsigned char* message, size_t size) override;
 
     // An RtMidiOut that uses one of these.
@@ -38,15 +46,21 @@ protected:
     void initialize(const std::string& clientName) override;
 
 private:
-    static int process(jack_nframes_t frames, void* self);
+    static int process(jack_nframes_t frames, void* self) MELVARION_NONBLOCKING;
     // Opens the client if need be; warns when no server runs.
     bool connect();
     void registerPort(const std::string& portName);
     std::vector<std::string> destinations();
     // Waits a little for what was sent to leave; at close.
     void drain();
+    // In the cycle: false when the buffer had no room for all of them.
+    bool sendOwedReleases(void* buffer) MELVARION_NONBLOCKING;
 
     std::string clientName;
     jack_ringbuffer_t* queue = nullptr;
+    std::atomic<uint64_t> dropped{0};
+    // Releases that found the queue full, one bit for each channel and note.
+    std::array<std::atomic<uint64_t>, 32> owed{};
+    std::atomic<bool> owing{false};
     JackClient jack;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // The MIDI numbers the program speaks: the 88-key range, the status bytes and
 // the tests that decide which road a message takes.
 namespace midi {
@@ -39,6 +41,7 @@ constexpr int channelCount = 16;
 constexpr int noteCount = 128;
 // The messages the road acts on: status and two data bytes.
 constexpr int roadMessageLength = 3;
+using RoadMessage = std::array<unsigned char, roadMessageLength>;
 
 // Outgoing notes carry this velocity when a mouse click played them.
 constexpr int clickVelocity = 75;

@@ -10,7 +10,10 @@
 #include "midi/connecter.h"
 #include "midi/midinumbers.h"
 #include "records/tonickeydata.h"
+#include "engine/roaddrawing.h"
 #include "window/roadgate.h"
+#include "window/roadinlet.h"
+#include "window/roadwake.h"
 #include "window/websettings.h"
 
 #include <QApplication>
@@ -63,7 +66,7 @@ MainWnd::MainWnd()
     powerItem->setFlags(QGraphicsItem::ItemIsMovable);
     powerItem->setLastPos(QPointF(288, 28));
     powerItem->setData(roleKind, QStringLiteral("power"));
-    powerItem->setData(roleNote, 49);
+    powerItem->setCoveredNote(49);
     powerItem->setData(roleName, QStringLiteral("power"));
     powerItem->setAcceptHoverEvents(true);
 
@@ -79,10 +82,15 @@ MainWnd::MainWnd()
     for (int i = 0; i < midi::noteCount; ++i)
         noteState.append(0);
 
-    // One event per message: a receive thread that finds the window idle may
-    // take the next message down the road itself, and must not slip it in
-    // between the two halves of this one.
-    connect(this, &MainWnd::signalKey, this, &MainWnd::roadSlot);
+    // What receive threads hand over comes in through their inlets, and the
+    // wake-up tells this thread it is there. Both are made before any port
+    // opens.
+    ownInlet = std::make_unique<RoadInlet>();
+    roadWake = new RoadWake(this);
+    connect(roadWake, &RoadWake::woken, this, [this] {
+        takeHandedOver();
+        RoadDrawing::wakeUp();
+    });
     connect(centerScreen->midiInList, &QListWidget::itemSelectionChanged, this, &MainWnd::inPortSelectionChange);
     connect(centerScreen->midiOutList, &QListWidget::itemSelectionChanged, this, &MainWnd::outPortSelectionChange);
     anyMidiOutOpen = false;
@@ -171,6 +179,8 @@ MainWnd::~MainWnd()
     // No receive thread may take the road into a window that is going away.
     RoadGate::setOpen(false);
     closeAllMidiPorts();
+    takeHandedOver();
+    RoadDrawing::flush();
     // Nothing may reopen a port while the lists go.
     disconnect(centerScreen->midiInList, nullptr, this, nullptr);
     disconnect(centerScreen->midiOutList, nullptr, this, nullptr);

@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QShortcut>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CenterScreen;
@@ -29,6 +30,8 @@ class QListWidgetItem;
 class ResizableItem;
 class RtMidiIn;
 class RtMidiOut;
+class RoadInlet;
+class RoadWake;
 class SwitchItem;
 
 // The one window of the program: both keyboards, the centre display, the
@@ -44,14 +47,19 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // MIDI road.
+    // MIDI road. The user data of a receive callback is the input's RoadInlet.
     void inSigReceived(double timeStamp, std::vector<unsigned char>* message, void* userData);
     void sendMidiOut(const QList<int>* message);
+    // The same for the road itself, which builds no list.
+    void sendMidiBytes(const midi::RoadMessage& message);
     bool checkActiveMidiOut() const;
     void scanMIDIPorts();
     // Closes a row's port; an output first ends the notes it still sounds.
-    void closeInEntry(RtMidiIn*& entry, bool cancelCallback = true);
+    void closeInEntry(RtMidiIn*& entry);
     void closeOutEntry(RtMidiOut*& entry);
+    // Window's thread: takes down the road what receive threads handed over,
+    // in the order it came.
+    void takeHandedOver();
     // Before the process ends: stops every input callback, then closes
     // every port and its client.
     void closeAllMidiPorts();
@@ -113,8 +121,13 @@ public:
     QList<RtMidiIn*> midiIns;
     QList<RtMidiOut*> midiOuts;
     bool anyMidiOutOpen = false;
-    // What each open output still sounds, for the note-offs when it closes.
-    QHash<const RtMidiOut*, SoundingNotes> soundingNotes;
+    // What each open output still sounds, for the note-offs when it closes;
+    // made when the output opens, so that the road only looks it up.
+    QHash<const RtMidiOut*, SoundingNotes*> soundingNotes;
+    // What each open input hands over to this thread, made before it opens;
+    // ownInlet takes what a callback without an inlet brings.
+    QHash<const RtMidiIn*, RoadInlet*> inlets;
+    std::unique_ptr<RoadInlet> ownInlet;
     // Sees every outgoing message before the ports do; lets tests listen.
     std::function<void(const QList<int>&)> midiOutSpy;
     QList<QGraphicsItem*> inKeyItems;
@@ -133,7 +146,11 @@ public:
 private:
     void endSoundingNotes(RtMidiOut* port);
     // One message down the whole road: the keys it plays, then what passes through.
-    void takeRoad(const QList<int>& message);
+    void takeRoad(const midi::RoadMessage& message);
+    void playKey(const midi::RoadMessage& message);
+    void passThrough(const midi::RoadMessage& message);
+
+    RoadWake* roadWake = nullptr;
 
     QHash<QPair<qint64, quint64>, QPixmap> shinedCells;
 

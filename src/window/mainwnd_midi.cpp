@@ -10,88 +10,150 @@
 #include "midi/midimessagesplitter.h"
 #include "midi/midinumbers.h"
 #include "midi/midiportfactory.h"
+#include "midi/receivebudget.h"
 #include "window/roadgate.h"
+#include "window/roadinlet.h"
+#include "window/roadwake.h"
 
 #include <QListWidget>
+#include <QMetaMethod>
 #include <QStringList>
 
 #include <RtMidi.h>
 
-#include <chrono>
 
 namespace {
 
-// A receive thread spends at most this much of one burst on the road itself;
-// a flood goes to the window's thread, so that the MIDI cycle is not held up.
-constexpr auto burstBudget = std::chrono::microseconds(250);
-// Messages that come closer together than this are one burst.
-constexpr auto burstGap = std::chrono::microseconds(100);
-
 // Pressing a black key may change the header or the power, which redraws
 // much of the window at once: that stays on the window's thread.
-bool roadRunsHere(const QList<int>& message)
+bool roadRunsHere(const midi::RoadMessage& message)
 {
-    return message.size() != midi::roadMessageLength || !midi::isNoteMessage(message[0])
-           || !midi::isBlackKey(message[1]) || midi::isNoteRelease(message[0], message[2]);
+    return !midi::isNoteMessage(message[0]) || !midi::isBlackKey(message[1])
+           || midi::isNoteRelease(message[0], message[2]);
+}
+
+QList<int> toList(const midi::RoadMessage& message)
+{
+    return {message[0], message[1], message[2]};
+}
+
+// The first three entries, each cut to a byte; false unless there are exactly three.
+bool fromList(const QList<int>& list, midi::RoadMessage& message)
+{
+    if (list.size() != midi::roadMessageLength)
+        return false;
+    message = {static_cast<unsigned char>(list[0] & 0xFF), static_cast<unsigned char>(list[1] & 0xFF),
+               static_cast<unsigned char>(list[2] & 0xFF)};
+    return true;
 }
 
 } // namespace
 
-void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void*)
+void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* userData)
 {
-    // Receive thread: cut the delivery into whole messages and take each one
-    // down the road in order, here when the window's thread is idle and
-    // nothing waits for it, else by handing it over.
-    thread_local std::chrono::steady_clock::time_point burstEnd;
-    thread_local std::chrono::steady_clock::duration burstSpent{};
+    // Receive thread, and on JACK its realtime one: nothing here may
+    // allocate, lock or wait. Cut the delivery into whole messages and take
+    // each one down the road in order: here when the window's thread waits,
+    // nothing handed over earlier is still on its way and the budget allows,
+    // else by handing it over. Only three-byte messages do anything.
+    RoadInlet* inlet = userData ? static_cast<RoadInlet*>(userData) : ownInlet.get();
+    bool handedOver = false;
     MidiMessageSplitter splitter(*message);
     while (splitter.next()) {
-        QList<int> list;
-        list.reserve(int(splitter.message().size()));
-        for (unsigned char byte : splitter.message())
-            list.append(byte);
-        const auto start = std::chrono::steady_clock::now();
-        if (start - burstEnd > burstGap)
-            burstSpent = {};
-        if (burstSpent < burstBudget && roadRunsHere(list) && RoadGate::tryEnter()) {
+        if (splitter.message().size() != size_t(midi::roadMessageLength))
+            continue;
+        const midi::RoadMessage bytes{splitter.message()[0], splitter.message()[1], splitter.message()[2]};
+        const auto start = ReceiveBudget::Clock::now();
+        if (ReceiveBudget::timeLeft(start) && roadRunsHere(bytes) && RoadGate::tryEnter()) {
             // A message handed over earlier must go first.
             const bool here = !RoadDrawing::messagesWaiting();
             if (here)
-                takeRoad(list);
+                takeRoad(bytes);
             RoadGate::leave();
             if (here) {
-                burstEnd = std::chrono::steady_clock::now();
-                burstSpent += burstEnd - start;
+                ReceiveBudget::spent(start, ReceiveBudget::Clock::now());
                 continue;
             }
         }
-        // Counted before it is queued, so that the drawing never misses it.
-        RoadDrawing::messageQueued();
-        emit signalKey(list);
+        if (inlet)
+            inlet->handOver(bytes);
+        handedOver = true;
     }
+    if (handedOver)
+        RoadWake::ask();
+}
+
+void MainWnd::takeHandedOver()
+{
+    // A dialog's event loop may wake this again from inside the road.
+    static bool taking = false;
+    if (taking)
+        return;
+    taking = true;
+    const bool told = isSignalConnected(QMetaMethod::fromSignal(&MainWnd::signalKey));
+    for (;;) {
+        // The oldest of what every input handed over goes first.
+        RoadInlet* from = nullptr;
+        const RoadInlet::Entry* oldest = nullptr;
+        const auto consider = [&](RoadInlet* inlet) {
+            const RoadInlet::Entry* entry = inlet ? inlet->front() : nullptr;
+            if (entry && (!oldest || entry->before(*oldest))) {
+                oldest = entry;
+                from = inlet;
+            }
+        };
+        consider(ownInlet.get());
+        for (RoadInlet* inlet : qAsConst(inlets))
+            consider(inlet);
+        midi::RoadMessage message;
+        if (from) {
+            message = oldest->message;
+            from->pop();
+        } else {
+            // Releases that found a full ring come last, but they do come.
+            bool owed = ownInlet && ownInlet->takeOwedRelease(message);
+            for (auto it = inlets.cbegin(); !owed && it != inlets.cend(); ++it)
+                owed = it.value()->takeOwedRelease(message);
+            if (!owed)
+                break;
+        }
+        if (told)
+            emit signalKey(toList(message));
+        takeRoad(message);
+        // Counted off only now: till it has left, nothing that came after it
+        // may take the road on a receive thread.
+        RoadDrawing::messageTaken();
+    }
+    taking = false;
 }
 
 void MainWnd::roadSlot(QList<int> message)
 {
-    takeRoad(message);
-    // Counted off only now: till it has left, nothing that came after it may
-    // take the road on a receive thread.
+    midi::RoadMessage bytes;
+    if (fromList(message, bytes))
+        takeRoad(bytes);
     RoadDrawing::messageTaken();
 }
 
-void MainWnd::takeRoad(const QList<int>& message)
+void MainWnd::takeRoad(const midi::RoadMessage& message)
 {
     // The notes leave now; what the message changes on screen is drawn after.
     RoadDrawing::Scope drawingWaits;
-    pushKeySlot(message);
-    midiThru(message);
+    playKey(message);
+    passThrough(message);
 }
 
 void MainWnd::pushKeySlot(QList<int> message)
 {
-    RoadDrawing::Scope drawingWaits;
-    if (message.size() != 3)
+    midi::RoadMessage bytes;
+    if (!fromList(message, bytes))
         return;
+    RoadDrawing::Scope drawingWaits;
+    playKey(bytes);
+}
+
+void MainWnd::playKey(const midi::RoadMessage& message)
+{
     const int status = message[0];
     const int note = message[1];
     const int velocity = message[2];
@@ -103,11 +165,11 @@ void MainWnd::pushKeySlot(QList<int> message)
         return;
 
     if (noteState.value(note) == 0 && velocity != 0 && status == midi::noteOn) {
-        const bool powerKey = key->isBlackKey() && note == powerItem->data(roleNote).toInt();
+        const bool powerKey = key->isBlackKey() && note == powerItem->coveredNote();
         if (!powerKey) {
-            key->setData(roleVelocity, velocity);
+            key->pressVelocity = velocity;
             key->pushKey(ResizableItem::pressByMidi);
-            key->setData(roleVelocity, 0);
+            key->pressVelocity = 0;
         } else if (!dialogOpen) {
             setPower(!powerItem->isSwitchOn());
         }
@@ -117,7 +179,6 @@ void MainWnd::pushKeySlot(QList<int> message)
     // A note-off of any channel releases the key, not only channel 1's: a
     // controller that changed channel while a key was down cannot leave it hanging.
     if (noteState.value(note) == 1 && midi::isNoteRelease(status, velocity)) {
-        key->setData(roleVelocity, 0);
         key->releaseKey(ResizableItem::pressByMidi);
         noteState[note] = 0;
     }
@@ -125,74 +186,86 @@ void MainWnd::pushKeySlot(QList<int> message)
 
 void MainWnd::midiThru(QList<int> message)
 {
-    if (message.size() != midi::roadMessageLength)
-        return;
+    midi::RoadMessage bytes;
+    if (fromList(message, bytes))
+        passThrough(bytes);
+}
+
+void MainWnd::passThrough(const midi::RoadMessage& message)
+{
     // Channel-1 notes reach the output only as the notes of the input keys.
-    if (midi::isChannelOneNote(message[0]))
-        return;
-    const QList<int> out{message[0], message[1], message[2]};
-    sendMidiOut(&out);
+    if (!midi::isChannelOneNote(message[0]))
+        sendMidiBytes(message);
 }
 
 void MainWnd::sendMidiOut(const QList<int>* message)
 {
+    sendMidiBytes({static_cast<unsigned char>(message->at(0) & 0xFF), static_cast<unsigned char>(message->at(1) & 0xFF),
+                   static_cast<unsigned char>(message->at(2) & 0xFF)});
+}
+
+void MainWnd::sendMidiBytes(const midi::RoadMessage& message)
+{
     if (midiOutSpy)
-        midiOutSpy(*message);
-    const SoundingNotes::Message bytes{static_cast<unsigned char>(message->at(0) & 0xFF),
-                                       static_cast<unsigned char>(message->at(1) & 0xFF),
-                                       static_cast<unsigned char>(message->at(2) & 0xFF)};
+        midiOutSpy(toList(message));
     for (RtMidiOut* port : qAsConst(midiOuts)) {
         if (!port)
             continue;
+        // Our JACK outputs neither throw nor allocate here; the others may throw.
         try {
-            port->sendMessage(bytes.data(), bytes.size());
-            soundingNotes[port].sent(bytes);
+            port->sendMessage(message.data(), message.size());
         } catch (const RtMidiError&) {
-            // A port that vanished under us; the next scan drops it.
+            continue; // a port that vanished under us; the next scan drops it
         }
+        if (SoundingNotes* notes = soundingNotes.value(port))
+            notes->sent(message);
     }
 }
 
 void MainWnd::endSoundingNotes(RtMidiOut* port)
 {
-    const auto found = soundingNotes.find(port);
-    if (found == soundingNotes.end())
+    SoundingNotes* notes = soundingNotes.take(port);
+    if (!notes)
         return;
-    for (const SoundingNotes::Message& off : found->noteOffs()) {
+    for (const midi::RoadMessage& off : notes->noteOffs()) {
         try {
             port->sendMessage(off.data(), off.size());
         } catch (const RtMidiError&) {
             break; // the port is gone, and its notes with it
         }
     }
-    soundingNotes.erase(found);
+    delete notes;
 }
 
 void MainWnd::closeAllMidiPorts()
 {
-    // No input may call back into a window that is going away: first stop
-    // every callback, then close the ports and their clients. A MIDI server
-    // waits for a client that vanishes without closing, and stalls everyone.
-    for (RtMidiIn* port : qAsConst(midiIns))
-        if (port)
-            port->cancelCallback();
+    // No input may call back into a window that is going away: every input
+    // stops before anything it reaches goes. What they handed over still
+    // takes the road, so that its note-offs leave; then the outputs end what
+    // they sound and close. A MIDI server waits for a client that vanishes
+    // without closing, and stalls everyone.
     for (RtMidiIn*& entry : midiIns)
-        closeInEntry(entry, false);
+        closeInEntry(entry);
     for (RtMidiOut*& entry : midiOuts)
         closeOutEntry(entry);
     anyMidiOutOpen = false;
 }
 
-void MainWnd::closeInEntry(RtMidiIn*& entry, bool cancelCallback)
+void MainWnd::closeInEntry(RtMidiIn*& entry)
 {
     if (entry) {
+        // The port stops first: no cycle runs once it is closed, so the
+        // callback and the inlet it writes to can go.
         try {
-            if (cancelCallback)
-                entry->cancelCallback();
             entry->closePort();
         } catch (const RtMidiError& error) {
             error.printMessage();
         }
+        entry->cancelCallback();
+        RoadInlet* inlet = inlets.value(entry);
+        takeHandedOver();
+        inlets.remove(entry);
+        delete inlet;
         delete entry;
     }
     entry = nullptr;
@@ -274,11 +347,17 @@ struct InputPorts
     static const QString& virtualName() { return virtualInName; }
     static const std::string& portName() { return inPortName; }
     static RtMidiIn* create() { return MidiPortFactory::createIn(inClientName, inQueueSizeLimit); }
-    static void opened(MainWnd&, RtMidiIn* port)
+    // The callback and its filters are in place before the port opens: once
+    // it is open, a cycle may call back at any moment.
+    static void prepare(MainWnd& window, RtMidiIn* port)
     {
-        port->setCallback(&connecter::mycallback, nullptr);
+        auto* inlet = new RoadInlet;
+        window.inlets.insert(port, inlet);
+        port->setCallback(&connecter::mycallback, inlet);
         port->ignoreTypes(false, false, false);
     }
+    static void opened(MainWnd&, RtMidiIn*) {}
+    static void discard(MainWnd& window, RtMidiIn* port) { delete window.inlets.take(port); }
     static void close(MainWnd& window, RtMidiIn*& entry) { window.closeInEntry(entry); }
     static void changed(MainWnd&) {}
     static bool selected(const QString& name, bool byDefault)
@@ -300,8 +379,10 @@ struct OutputPorts
     static const QString& virtualName() { return virtualOutName; }
     static const std::string& portName() { return outPortName; }
     static RtMidiOut* create() { return MidiPortFactory::createOut(outClientName); }
-    // A new port object may reuse a closed one's address: it sounds nothing yet.
-    static void opened(MainWnd& window, RtMidiOut* port) { window.soundingNotes.remove(port); }
+    static void prepare(MainWnd&, RtMidiOut*) {}
+    // Made here, so that the road only ever finds it.
+    static void opened(MainWnd& window, RtMidiOut* port) { window.soundingNotes.insert(port, new SoundingNotes); }
+    static void discard(MainWnd&, RtMidiOut*) {}
     static void close(MainWnd& window, RtMidiOut*& entry) { window.closeOutEntry(entry); }
     static void changed(MainWnd& window) { window.anyMidiOutOpen = window.checkActiveMidiOut(); }
     static bool selected(const QString& name, bool byDefault)
@@ -330,6 +411,7 @@ void syncRow(MainWnd& window, int row, const QListWidgetItem* item)
         typename Ports::Port* port = nullptr;
         try {
             port = Ports::create();
+            Ports::prepare(window, port);
             if (name == Ports::virtualName())
                 port->openVirtualPort(Ports::virtualName().toStdString());
             else
@@ -337,6 +419,8 @@ void syncRow(MainWnd& window, int row, const QListWidgetItem* item)
             entry = port;
             Ports::opened(window, port);
         } catch (const RtMidiError& error) {
+            if (port)
+                Ports::discard(window, port);
             delete port;
             entry = nullptr;
             showPortError(window, error);

@@ -3,23 +3,32 @@
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
-#include <mutex>
+#include <atomic>
+#include <thread>
 
 namespace {
 
-std::mutex gate;
-// Only the window's thread reads or writes these two.
+enum Owner : int { nobody, theWindow, aReceiver };
+
+// Who is on the road. A receive thread runs on JACK's realtime thread, which
+// must never wait for a thread of lower priority: it only ever tries to take
+// the road, and a lock that can put it to sleep is no use to it. The window's
+// thread, which can wait, waits here for a receive thread to leave; that is
+// never long, since a receive thread stays only within its budget.
+std::atomic<int> owner{nobody};
+// Read by receive threads while they are on the road, written by the
+// window's thread while it is.
+std::atomic<bool> open{false};
+// Only the window's thread reads or writes these.
 bool held = false;
 bool isInstalled = false;
-// Read by receive threads while they hold the gate, written by the window's
-// thread while it holds it.
-bool open = false;
+thread_local bool isWindowThread = false;
 
 void letGo()
 {
     if (held) {
         held = false;
-        gate.unlock();
+        owner.store(nobody, std::memory_order_release);
     }
 }
 
@@ -30,6 +39,7 @@ void RoadGate::install()
     if (isInstalled)
         return;
     isInstalled = true;
+    isWindowThread = true;
     hold();
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &letGo,
@@ -41,23 +51,28 @@ void RoadGate::setOpen(bool on)
     if (!isInstalled)
         return;
     hold();
-    open = on;
+    open.store(on, std::memory_order_relaxed);
 }
 
 void RoadGate::hold()
 {
-    if (isInstalled && !held) {
-        gate.lock();
-        held = true;
+    if (!isInstalled || held)
+        return;
+    int expected = nobody;
+    while (!owner.compare_exchange_weak(expected, theWindow, std::memory_order_acquire, std::memory_order_relaxed)) {
+        expected = nobody;
+        std::this_thread::yield();
     }
+    held = true;
 }
 
 bool RoadGate::tryEnter()
 {
-    if (!gate.try_lock())
+    int expected = nobody;
+    if (!owner.compare_exchange_strong(expected, aReceiver, std::memory_order_acquire, std::memory_order_relaxed))
         return false;
-    if (!open) {
-        gate.unlock();
+    if (!open.load(std::memory_order_relaxed)) {
+        owner.store(nobody, std::memory_order_release);
         return false;
     }
     return true;
@@ -65,7 +80,15 @@ bool RoadGate::tryEnter()
 
 void RoadGate::leave()
 {
-    gate.unlock();
+    owner.store(nobody, std::memory_order_release);
+}
+
+bool RoadGate::onWindowThread()
+{
+    // Tests that make a plain application install no gate.
+    if (!isInstalled)
+        return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    return isWindowThread;
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)

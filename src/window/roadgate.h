@@ -9,7 +9,8 @@
 // thread may run the road itself and send at once. The window's thread holds
 // the gate whenever it is not waiting: from start-up, again before every
 // event it handles, until it waits once more. A receive thread only ever
-// tries the gate; it never waits for it.
+// tries the gate; it never waits for it, and the gate is no lock that could
+// put it to sleep: only an atomic exchange.
 class RoadGate
 {
 public:
@@ -24,6 +25,8 @@ public:
     // Receive thread: true when the road is now this thread's; leave() ends it.
     static bool tryEnter();
     static void leave();
+    // True on the thread that installed the gate: the window's.
+    static bool onWindowThread();
 };
 
 // The application object of the program: it holds the road's gate around

@@ -7,7 +7,10 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
+#include <map>
+#include <thread>
 
 using namespace e2e;
 
@@ -62,6 +65,72 @@ private slots:
         for (const JackTestClient::Event& event : midi.received())
             ends.push_back(event.bytes);
         E2E_COMPARE(ends, (Messages{{0x80, 60, 0}, {0x82, 62, 0}}));
+    }
+
+    void quittingEndsANoteStruckTwice()
+    {
+        // Key 65 sounds F4; the header on D# maps key 62 onto F4 as well, and
+        // releasing 65 ends one of the two. The other ends as the program goes.
+        MelvarionRun run;
+        QString why;
+        QVERIFY2(run.start(&why), qPrintable(why));
+        E2E_COMPARE(run.exchange({noteOn(49, 100), noteOff(49), noteOn(65, 100), noteOn(51, 100), noteOff(51),
+                                  noteOn(62, 100), noteOff(65)}),
+                    (Messages{{0x90, 0x41, 100}, {0x90, 0x41, 100}, {0x80, 0x41, 0}}));
+        run.client().clearReceived();
+        run.signal(SIGTERM);
+        QVERIFY2(run.waitForExit(20000), "the program did not end");
+        QVERIFY(run.exitedNormally());
+        run.client().settle(100);
+        Messages ends;
+        for (const JackTestClient::Event& event : run.client().received())
+            ends.push_back(event.bytes);
+        E2E_COMPARE(ends, (Messages{{0x80, 0x41, 0}}));
+    }
+
+    void quittingWhileAFloodPlays()
+    {
+        // The input's cycle may be running as the program goes: it must not
+        // call back into a window that has gone, and every note that left
+        // still gets its note-off.
+        MelvarionRun run;
+        QString why;
+        QVERIFY2(run.start(&why), qPrintable(why));
+        JackTestClient& midi = run.client();
+        midi.clearReceived();
+        midi.setRate(20000);
+        std::atomic<bool> stop{false};
+        std::thread flood([&] {
+            for (int round = 0; !stop; ++round) {
+                const int note = 36 + 2 * (round % 24);
+                midi.send(noteOn(note, 100));
+                midi.send({0xB0, 7, static_cast<unsigned char>(round % 128)});
+                midi.send(noteOff(note));
+            }
+        });
+        QTest::qWait(300);
+        run.signal(SIGTERM);
+        const bool ended = run.waitForExit(20000);
+        stop = true;
+        flood.join();
+        QVERIFY2(ended, "the program did not end");
+        QVERIFY(run.exitedNormally());
+        QCOMPARE(run.exitCode(), 0);
+        midi.settle(100);
+        std::map<int, int> sounding;
+        int notes = 0;
+        for (const JackTestClient::Event& event : midi.received()) {
+            const Bytes& m = event.bytes;
+            if (m.size() == 3 && m[0] == 0x90 && m[2] != 0) {
+                ++sounding[m[1]];
+                ++notes;
+            } else if (m.size() == 3 && (m[0] == 0x80 || m[0] == 0x90)) {
+                --sounding[m[1]];
+            }
+        }
+        QVERIFY(notes > 0);
+        for (const auto& entry : sounding)
+            QVERIFY2(entry.second == 0, qPrintable(QStringLiteral("note %1: %2 left open").arg(entry.first).arg(entry.second)));
     }
 
     void unreadDebugStreamStopsNoRoad()

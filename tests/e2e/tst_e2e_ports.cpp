@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <map>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -223,6 +224,80 @@ private slots:
         }
         row->setSelected(false);
         window.reset();
+    }
+
+    void portsGoWhileAFloodPlays_data()
+    {
+        QTest::addColumn<bool>("closingTheWindow");
+        QTest::newRow("the input row deselected and selected again") << false;
+        QTest::newRow("the window closed") << true;
+    }
+
+    void portsGoWhileAFloodPlays()
+    {
+        // The input's cycle may be running just as its row closes, or as the
+        // window goes: it must not call back into what has gone, and every
+        // note that left still gets its note-off.
+        QFETCH(bool, closingTheWindow);
+        JackTestClient player("melvarion-player");
+        QVERIFY2(player.isOpen(), player.error().c_str());
+        SettingsStore::setMidiInPortSelected(QStringLiteral("Melvarion MIDI In"), true);
+        SettingsStore::setMidiOutPortSelected(QStringLiteral("Melvarion MIDI Out"), true);
+        std::unique_ptr<MainWnd> window(new MainWnd());
+        const std::string ownIn = player.waitForPort("Melvarion MIDI In", JackPortIsInput, 10000);
+        const std::string ownOut = player.waitForPort("Melvarion MIDI Out", JackPortIsOutput, 10000);
+        QVERIFY(!ownIn.empty() && !ownOut.empty());
+        QVERIFY(player.connectOutTo(ownIn));
+        QVERIFY(player.connectInFrom(ownOut));
+        QListWidget* inList = window->centerScreen->midiInList;
+        const QList<QListWidgetItem*> ownRows = inList->findItems(QStringLiteral("Melvarion MIDI In"), Qt::MatchExactly);
+        QCOMPARE(ownRows.size(), 1);
+
+        // Chords on channel 1 and controllers, each note ended a little later.
+        player.setRate(20000);
+        std::atomic<bool> stop{false};
+        std::thread flood([&] {
+            for (int round = 0; !stop; ++round) {
+                const auto note = static_cast<unsigned char>(36 + round % 48);
+                player.send({0x90, note, 100});
+                player.send({0xB0, 7, static_cast<unsigned char>(round % 128)});
+                player.send({0x80, note, 0});
+            }
+        });
+        QTest::qWait(200);
+        if (closingTheWindow) {
+            window.reset();
+        } else {
+            for (int i = 0; i < 10; ++i) {
+                ownRows.first()->setSelected(false);
+                QTest::qWait(20);
+                ownRows.first()->setSelected(true);
+                QTest::qWait(20);
+            }
+            QTest::qWait(100);
+            window.reset();
+        }
+        stop = true;
+        flood.join();
+        player.setRate(0);
+
+        // Every note-on that left was ended, the last ones as the window went.
+        player.settle(300);
+        std::map<int, int> sounding;
+        int notes = 0;
+        for (const JackTestClient::Event& event : player.received()) {
+            const e2e::Bytes& m = event.bytes;
+            QVERIFY2(m.size() == 3, qPrintable(e2e::show({m})));
+            if (m[0] == 0x90 && m[2] != 0) {
+                ++sounding[m[1]];
+                ++notes;
+            } else if (m[0] == 0x80 || (m[0] == 0x90 && m[2] == 0)) {
+                --sounding[m[1]];
+            }
+        }
+        QVERIFY(notes > 0);
+        for (const auto& entry : sounding)
+            QVERIFY2(entry.second == 0, qPrintable(QStringLiteral("note %1: %2 left open").arg(entry.first).arg(entry.second)));
     }
 };
 

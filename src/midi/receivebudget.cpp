@@ -1,0 +1,44 @@
+#include "midi/receivebudget.h"
+
+namespace {
+
+// Outside a JACK cycle: messages closer together than the gap are one burst.
+constexpr auto burstBudget = std::chrono::microseconds(250);
+constexpr auto burstGap = std::chrono::microseconds(100);
+
+// Plain values only: a thread_local with a constructor or destructor would
+// allocate on the thread's first use.
+thread_local bool inCycle = false;
+thread_local ReceiveBudget::Clock::time_point cycleDeadline;
+thread_local ReceiveBudget::Clock::time_point burstEnd;
+thread_local ReceiveBudget::Clock::duration burstSpent;
+
+} // namespace
+
+ReceiveBudget::Cycle::Cycle(Clock::duration budget)
+{
+    inCycle = true;
+    cycleDeadline = Clock::now() + budget;
+}
+
+ReceiveBudget::Cycle::~Cycle()
+{
+    inCycle = false;
+}
+
+bool ReceiveBudget::timeLeft(Clock::time_point now)
+{
+    if (inCycle)
+        return now < cycleDeadline;
+    if (now - burstEnd > burstGap)
+        burstSpent = Clock::duration::zero();
+    return burstSpent < burstBudget;
+}
+
+void ReceiveBudget::spent(Clock::time_point start, Clock::time_point end)
+{
+    if (inCycle)
+        return;
+    burstEnd = end;
+    burstSpent += end - start;
+}

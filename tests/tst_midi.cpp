@@ -698,6 +698,8 @@ private slots:
             << Deliveries{{0x81, 0x3C, 0x40}, {0xB1, 0x07, 0x07}} << true;
         QTest::newRow("no status byte") << Bytes{0x3C, 0x40, 0x12} << Deliveries{} << false;
         QTest::newRow("status byte as data") << Bytes{0x90, 0x3C, 0xC8} << Deliveries{} << false;
+        QTest::newRow("clock before a byte to spare") << Bytes{0xB1, 0x07, 0x64, 0xF8, 0x00} << Deliveries{{0xF8}}
+                                                      << false;
     }
 
     void messagesCrossToTheWindow()
@@ -771,6 +773,29 @@ private slots:
         QTest::newRow("real-time bytes") << Bytes{0xF8, 0xFA, 0xFB, 0xFC, 0xFE, 0xFF}
                                          << Deliveries{{0xF8}, {0xFA}, {0xFB}, {0xFC}, {0xFE}, {0xFF}};
         QTest::newRow("empty") << Bytes{} << Deliveries{};
+        // Real-time bytes change nothing about the bytes around them.
+        QTest::newRow("clock first") << Bytes{0xF8, 0x90, 60, 100} << Deliveries{{0xF8}, {0x90, 60, 100}};
+        QTest::newRow("clocks inside a note") << Bytes{0x90, 0xF8, 60, 0xFE, 100}
+                                              << Deliveries{{0xF8}, {0xFE}, {0x90, 60, 100}};
+        QTest::newRow("clock between two messages") << Bytes{0xB1, 0x07, 0x64, 0xF8, 0xB0, 0x07, 0x01}
+                                                    << Deliveries{{0xB1, 0x07, 0x64}, {0xF8}, {0xB0, 0x07, 0x01}};
+        QTest::newRow("clock before a byte to spare") << Bytes{0xB1, 0x07, 0x64, 0xF8, 0x00} << Deliveries{{0xF8}};
+        QTest::newRow("clock before two bytes to spare") << Bytes{0x90, 0x3C, 0x64, 0xF8, 0x3E, 0x64}
+                                                         << Deliveries{{0xF8}};
+        QTest::newRow("undefined real-time byte inside a note") << Bytes{0x90, 60, 0xFD, 100}
+                                                                << Deliveries{{0x90, 60, 100}};
+        QTest::newRow("undefined real-time byte before a byte to spare") << Bytes{0xB0, 0x07, 0x64, 0xF9, 0x00}
+                                                                         << Deliveries{};
+        QTest::newRow("clock after a one-byte message, then a byte to spare") << Bytes{0xF6, 0xF8, 0x00}
+                                                                              << Deliveries{{0xF8}};
+        QTest::newRow("clock after a SysEx, then a byte to spare") << Bytes{0xF0, 0x01, 0x02, 0xF7, 0xF8, 0x00}
+                                                                   << Deliveries{{0xF8}};
+        QTest::newRow("clock inside a three-byte SysEx") << Bytes{0xF0, 0x01, 0xF8, 0xF7}
+                                                         << Deliveries{{0xF8}, {0xF0, 0x01, 0xF7}};
+        QTest::newRow("clock inside an empty SysEx") << Bytes{0xF0, 0xF8, 0xF7} << Deliveries{{0xF8}, {0xF0, 0xF7}};
+        QTest::newRow("clock inside a SysEx cut short by a note") << Bytes{0xF0, 0x01, 0xF8, 0x90, 60, 100}
+                                                                  << Deliveries{{0xF8}, {0x90, 60, 100}};
+        QTest::newRow("clock inside a note cut short") << Bytes{0x90, 60, 0xF8} << Deliveries{{0xF8}};
     }
 
     void splitsDeliveriesIntoWholeMessages()

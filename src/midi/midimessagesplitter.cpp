@@ -36,13 +36,22 @@ int MidiMessageSplitter::messageLength(int status)
     }
 }
 
+bool MidiMessageSplitter::spareByteFollows() const
+{
+    size_t ahead = pos;
+    while (ahead < size && midi::isRealTime(data[ahead]))
+        ++ahead;
+    return ahead < size && midi::isDataByte(data[ahead]);
+}
+
 bool MidiMessageSplitter::next()
 {
     current.clear();
     while (pos < size) {
         const int byte = data[pos];
-        // A whole message stands once a status byte or the end follows it.
-        if (!finished.empty() && !midi::isDataByte(byte)) {
+        // A whole message stands once a status byte or the end follows it;
+        // real-time bytes between them do not count.
+        if (!finished.empty() && !spareByteFollows()) {
             current.swap(finished);
             finished.clear();
             return true;

@@ -9,7 +9,8 @@
 // message cut short, or bytes with no status at all. As MIDI 1.0 has it, a
 // status byte other than real-time ends whatever came before it: an unfinished
 // message or SysEx is dropped and the new message starts. Real-time bytes may
-// stand anywhere, even inside another message, and come out on their own.
+// stand anywhere, even inside another message, and come out on their own, in
+// their place; the bytes around them are judged as if they were not there.
 // Data bytes without a status of their own are dropped, and so is a message
 // that they follow: JACK carries no running status, so a message with bytes
 // to spare is malformed, and running status would only turn junk into
@@ -36,6 +37,9 @@ public:
     static int messageLength(int status);
 
 private:
+    // Whether a data byte comes next, real-time bytes skipped.
+    bool spareByteFollows() const;
+
     const unsigned char* data;
     size_t size;
     size_t pos = 0;

@@ -22,9 +22,34 @@
 
 #include <RtMidi.h>
 
+#include <cstdlib>
+#include <new>
 #include <thread>
 
 using Bytes = std::vector<unsigned char>;
+
+// Every allocation through operator new on this thread, counted, so that a
+// test can show that a piece of the receive path makes none. The library's
+// other forms of new and delete end in these.
+static thread_local unsigned long allocationsHere = 0;
+
+void* operator new(std::size_t size)
+{
+    ++allocationsHere;
+    if (void* memory = std::malloc(size != 0 ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -753,7 +778,11 @@ private slots:
         QTest::newRow("lone SysEx start, then notes")
             << Bytes{0xF0, 0x90, 0x40, 0x64, 0x80, 0x40, 0x40, 0xF7} << Deliveries{{0x90, 0x40, 0x64}, {0x80, 0x40, 0x40}};
         QTest::newRow("SysEx end alone") << Bytes{0xF7} << Deliveries{};
-        QTest::newRow("clock inside a SysEx") << Bytes{0xF0, 1, 0xF8, 2, 0xF7} << Deliveries{{0xF8}, {0xF0, 1, 2, 0xF7}};
+        // A SysEx longer than three bytes comes out as it stands.
+        QTest::newRow("clock inside a SysEx") << Bytes{0xF0, 1, 0xF8, 2, 0xF7}
+                                              << Deliveries{{0xF8}, {0xF0, 1, 0xF8, 2, 0xF7}};
+        QTest::newRow("SysEx, then a note") << Bytes{0xF0, 0x7E, 0x01, 0x02, 0xF7, 0x90, 60, 100}
+                                            << Deliveries{{0xF0, 0x7E, 0x01, 0x02, 0xF7}, {0x90, 60, 100}};
         QTest::newRow("clock inside a note") << Bytes{0x90, 0xF8, 60, 100} << Deliveries{{0xF8}, {0x90, 60, 100}};
         QTest::newRow("no status byte") << Bytes{0x3C, 0x40, 0x12} << Deliveries{};
         QTest::newRow("status byte as velocity") << Bytes{0x90, 0x3C, 0xC8} << Deliveries{};
@@ -802,7 +831,23 @@ private slots:
     {
         QFETCH(Bytes, delivery);
         QFETCH(Deliveries, messages);
+        const unsigned long beforeSplit = allocationsHere;
         QCOMPARE(MidiMessageSplitter::split(delivery), messages);
+        // The count sees the copies that split() makes.
+        QVERIFY(messages.empty() || allocationsHere > beforeSplit);
+
+        // On the receive thread it allocates nothing, whatever it is given.
+        size_t wholeLength = 0;
+        for (const Bytes& message : messages)
+            wholeLength += message.size();
+        const unsigned long before = allocationsHere;
+        MidiMessageSplitter splitter(delivery);
+        size_t length = 0;
+        while (splitter.next())
+            length += splitter.size();
+        const unsigned long allocations = allocationsHere - before;
+        QCOMPARE(allocations, 0ul);
+        QCOMPARE(length, wholeLength);
     }
 
     void soundingNotesAreEnded_data()

@@ -47,9 +47,9 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void*)
     MidiMessageSplitter splitter(*message);
     while (splitter.next()) {
         QList<int> list;
-        list.reserve(int(splitter.message().size()));
-        for (unsigned char byte : splitter.message())
-            list.append(byte);
+        list.reserve(int(splitter.size()));
+        for (size_t i = 0; i < splitter.size(); ++i)
+            list.append(splitter.data()[i]);
         const auto start = std::chrono::steady_clock::now();
         if (start - burstEnd > burstGap)
             burstSpent = {};

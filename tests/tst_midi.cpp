@@ -26,9 +26,34 @@
 
 #include <RtMidi.h>
 
+#include <cstdlib>
+#include <new>
 #include <thread>
 
 using Bytes = std::vector<unsigned char>;
+
+// Every allocation through operator new on this thread, counted, so that a
+// test can show that a piece of the receive path makes none. The library's
+// other forms of new and delete end in these.
+static thread_local unsigned long allocationsHere = 0;
+
+void* operator new(std::size_t size)
+{
+    ++allocationsHere;
+    if (void* memory = std::malloc(size != 0 ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -720,6 +745,7 @@ private slots:
             << Deliveries{{0x81, 0x3C, 0x40}, {0xB1, 0x07, 0x07}} << true;
         QTest::newRow("no status byte") << Bytes{0x3C, 0x40, 0x12} << Deliveries{} << false;
         QTest::newRow("status byte as data") << Bytes{0x90, 0x3C, 0xC8} << Deliveries{} << false;
+        QTest::newRow("clock before a byte to spare") << Bytes{0xB1, 0x07, 0x64, 0xF8, 0x00} << Deliveries{} << false;
     }
 
     void messagesCrossToTheWindow()
@@ -773,7 +799,11 @@ private slots:
         QTest::newRow("lone SysEx start, then notes")
             << Bytes{0xF0, 0x90, 0x40, 0x64, 0x80, 0x40, 0x40, 0xF7} << Deliveries{{0x90, 0x40, 0x64}, {0x80, 0x40, 0x40}};
         QTest::newRow("SysEx end alone") << Bytes{0xF7} << Deliveries{};
-        QTest::newRow("clock inside a SysEx") << Bytes{0xF0, 1, 0xF8, 2, 0xF7} << Deliveries{{0xF8}, {0xF0, 1, 2, 0xF7}};
+        // A SysEx longer than three bytes comes out as it stands.
+        QTest::newRow("clock inside a SysEx") << Bytes{0xF0, 1, 0xF8, 2, 0xF7}
+                                              << Deliveries{{0xF8}, {0xF0, 1, 0xF8, 2, 0xF7}};
+        QTest::newRow("SysEx, then a note") << Bytes{0xF0, 0x7E, 0x01, 0x02, 0xF7, 0x90, 60, 100}
+                                            << Deliveries{{0xF0, 0x7E, 0x01, 0x02, 0xF7}, {0x90, 60, 100}};
         QTest::newRow("clock inside a note") << Bytes{0x90, 0xF8, 60, 100} << Deliveries{{0xF8}, {0x90, 60, 100}};
         QTest::newRow("no status byte") << Bytes{0x3C, 0x40, 0x12} << Deliveries{};
         QTest::newRow("status byte as velocity") << Bytes{0x90, 0x3C, 0xC8} << Deliveries{};
@@ -793,13 +823,52 @@ private slots:
         QTest::newRow("real-time bytes") << Bytes{0xF8, 0xFA, 0xFB, 0xFC, 0xFE, 0xFF}
                                          << Deliveries{{0xF8}, {0xFA}, {0xFB}, {0xFC}, {0xFE}, {0xFF}};
         QTest::newRow("empty") << Bytes{} << Deliveries{};
+        // Real-time bytes change nothing about the bytes around them.
+        QTest::newRow("clock first") << Bytes{0xF8, 0x90, 60, 100} << Deliveries{{0xF8}, {0x90, 60, 100}};
+        QTest::newRow("clocks inside a note") << Bytes{0x90, 0xF8, 60, 0xFE, 100}
+                                              << Deliveries{{0xF8}, {0xFE}, {0x90, 60, 100}};
+        QTest::newRow("clock between two messages") << Bytes{0xB1, 0x07, 0x64, 0xF8, 0xB0, 0x07, 0x01}
+                                                    << Deliveries{{0xB1, 0x07, 0x64}, {0xF8}, {0xB0, 0x07, 0x01}};
+        QTest::newRow("clock before a byte to spare") << Bytes{0xB1, 0x07, 0x64, 0xF8, 0x00} << Deliveries{{0xF8}};
+        QTest::newRow("clock before two bytes to spare") << Bytes{0x90, 0x3C, 0x64, 0xF8, 0x3E, 0x64}
+                                                         << Deliveries{{0xF8}};
+        QTest::newRow("undefined real-time byte inside a note") << Bytes{0x90, 60, 0xFD, 100}
+                                                                << Deliveries{{0x90, 60, 100}};
+        QTest::newRow("undefined real-time byte before a byte to spare") << Bytes{0xB0, 0x07, 0x64, 0xF9, 0x00}
+                                                                         << Deliveries{};
+        QTest::newRow("clock after a one-byte message, then a byte to spare") << Bytes{0xF6, 0xF8, 0x00}
+                                                                              << Deliveries{{0xF8}};
+        QTest::newRow("clock after a SysEx, then a byte to spare") << Bytes{0xF0, 0x01, 0x02, 0xF7, 0xF8, 0x00}
+                                                                   << Deliveries{{0xF8}};
+        QTest::newRow("clock inside a three-byte SysEx") << Bytes{0xF0, 0x01, 0xF8, 0xF7}
+                                                         << Deliveries{{0xF8}, {0xF0, 0x01, 0xF7}};
+        QTest::newRow("clock inside an empty SysEx") << Bytes{0xF0, 0xF8, 0xF7} << Deliveries{{0xF8}, {0xF0, 0xF7}};
+        QTest::newRow("clock inside a SysEx cut short by a note") << Bytes{0xF0, 0x01, 0xF8, 0x90, 60, 100}
+                                                                  << Deliveries{{0xF8}, {0x90, 60, 100}};
+        QTest::newRow("clock inside a note cut short") << Bytes{0x90, 60, 0xF8} << Deliveries{{0xF8}};
     }
 
     void splitsDeliveriesIntoWholeMessages()
     {
         QFETCH(Bytes, delivery);
         QFETCH(Deliveries, messages);
+        const unsigned long beforeSplit = allocationsHere;
         QCOMPARE(MidiMessageSplitter::split(delivery), messages);
+        // The count sees the copies that split() makes.
+        QVERIFY(messages.empty() || allocationsHere > beforeSplit);
+
+        // On the receive thread it allocates nothing, whatever it is given.
+        size_t wholeLength = 0;
+        for (const Bytes& message : messages)
+            wholeLength += message.size();
+        const unsigned long before = allocationsHere;
+        MidiMessageSplitter splitter(delivery);
+        size_t length = 0;
+        while (splitter.next())
+            length += splitter.size();
+        const unsigned long allocations = allocationsHere - before;
+        QCOMPARE(allocations, 0ul);
+        QCOMPARE(length, wholeLength);
     }
 
     void soundingNotesAreEnded_data()

@@ -1,103 +1,93 @@
 #include "midi/midimessagesplitter.h"
 
-#include "midi/midinumbers.h"
+MidiMessageSplitter::MidiMessageSplitter(const unsigned char* bytes, size_t size) noexcept
+    : delivery(bytes), deliverySize(size)
+{
+}
 
-MidiMessageSplitter::MidiMessageSplitter(const unsigned char* data, size_t size) : data(data), size(size) {}
-
-MidiMessageSplitter::MidiMessageSplitter(const std::vector<unsigned char>& bytes)
+MidiMessageSplitter::MidiMessageSplitter(const std::vector<unsigned char>& bytes) noexcept
     : MidiMessageSplitter(bytes.data(), bytes.size())
 {
 }
 
-int MidiMessageSplitter::messageLength(int status)
+void MidiMessageSplitter::take(unsigned char byte) noexcept
 {
-    if (!midi::isStatusByte(status) || status > 0xFF)
-        return 0;
-    if (status < midi::sysExStart) {
-        const int kind = status & midi::statusMask;
-        return kind == midi::programChange || kind == midi::channelPressure ? 2 : 3;
-    }
-    switch (status) {
-    case midi::timeCodeQuarterFrame:
-    case midi::songSelect:
-        return 2;
-    case midi::songPosition:
-        return 3;
-    case midi::tuneRequest:
-    case midi::timingClock:
-    case midi::start:
-    case midi::continueSequence:
-    case midi::stop:
-    case midi::activeSensing:
-    case midi::systemReset:
-        return 1;
-    default:
-        return 0;
-    }
+    if (taken < kept.size())
+        kept[taken] = byte;
+    ++taken;
 }
 
-bool MidiMessageSplitter::next()
+bool MidiMessageSplitter::finish() noexcept
 {
-    current.clear();
-    while (pos < size) {
-        const int byte = data[pos];
-        // A whole message stands once a status byte or the end follows it.
-        if (!finished.empty() && !midi::isDataByte(byte)) {
-            current.swap(finished);
-            finished.clear();
-            return true;
-        }
-        ++pos;
+    const size_t whole = taken;
+    taken = 0;
+    if (spareByteFollows())
+        return false;
+    if (whole > kept.size()) {
+        inDelivery = delivery + sysExStart;
+        length = pos - sysExStart;
+    } else {
+        length = whole;
+    }
+    return true;
+}
+
+bool MidiMessageSplitter::spareByteFollows() const noexcept
+{
+    size_t ahead = pos;
+    while (ahead < deliverySize && midi::isRealTime(delivery[ahead]))
+        ++ahead;
+    return ahead < deliverySize && midi::isDataByte(delivery[ahead]);
+}
+
+bool MidiMessageSplitter::next() noexcept
+{
+    inDelivery = nullptr;
+    length = 0;
+    while (pos < deliverySize) {
+        const unsigned char byte = delivery[pos++];
         if (midi::isRealTime(byte)) {
+            // Out on its own, leaving the message it stands in as it is.
             if (messageLength(byte) == 0)
                 continue;
-            current.assign(1, static_cast<unsigned char>(byte));
+            inDelivery = delivery + pos - 1;
+            length = 1;
             return true;
         }
         if (midi::isDataByte(byte)) {
-            // Data bytes after a whole message: it was not what it seemed.
-            if (!finished.empty())
-                finished.clear();
-            else if (!pending.empty()) {
-                pending.push_back(static_cast<unsigned char>(byte));
-                if (expected != 0 && pending.size() == expected) {
-                    finished.swap(pending);
-                    pending.clear();
-                }
-            }
+            if (taken == 0)
+                continue; // nothing it belongs to
+            take(byte);
+            if (taken == expected && finish())
+                return true;
             continue;
         }
-        // A status byte ends whatever is pending.
-        const bool inSysEx = !pending.empty() && expected == 0;
+        // A status byte ends whatever is being read.
+        const bool inSysEx = taken != 0 && expected == 0;
         if (inSysEx && byte == midi::sysExEnd) {
-            pending.push_back(static_cast<unsigned char>(byte));
-            finished.swap(pending);
-            pending.clear();
+            take(byte);
+            if (finish())
+                return true;
             continue;
         }
-        pending.clear();
+        taken = 0;
         if (byte == midi::sysExStart) {
-            pending.push_back(static_cast<unsigned char>(byte));
+            sysExStart = pos - 1;
             expected = 0;
+            take(byte);
             continue;
         }
-        const int length = messageLength(byte);
-        if (length == 0)
+        const int messageSize = messageLength(byte);
+        if (messageSize == 0)
             continue;
-        if (length == 1) {
-            finished.assign(1, static_cast<unsigned char>(byte));
-            continue;
-        }
-        pending.push_back(static_cast<unsigned char>(byte));
-        expected = size_t(length);
+        expected = size_t(messageSize);
+        take(byte);
+        if (taken == expected && finish())
+            return true;
     }
     // The delivery ended inside a message: it never finished.
-    pending.clear();
-    if (finished.empty())
-        return false;
-    current.swap(finished);
-    finished.clear();
-    return true;
+    taken = 0;
+    return false;
 }
 
 std::vector<std::vector<unsigned char>> MidiMessageSplitter::split(const std::vector<unsigned char>& bytes)
@@ -105,6 +95,6 @@ std::vector<std::vector<unsigned char>> MidiMessageSplitter::split(const std::ve
     std::vector<std::vector<unsigned char>> messages;
     MidiMessageSplitter splitter(bytes);
     while (splitter.next())
-        messages.push_back(splitter.message());
+        messages.emplace_back(splitter.data(), splitter.data() + splitter.size());
     return messages;
 }

@@ -60,9 +60,10 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* u
     bool handedOver = false;
     MidiMessageSplitter splitter(*message);
     while (splitter.next()) {
-        if (splitter.message().size() != size_t(midi::roadMessageLength))
+        if (splitter.size() != size_t(midi::roadMessageLength))
             continue;
-        const midi::RoadMessage bytes{splitter.message()[0], splitter.message()[1], splitter.message()[2]};
+        const unsigned char* data = splitter.data();
+        const midi::RoadMessage bytes{data[0], data[1], data[2]};
         const auto start = ReceiveBudget::Clock::now();
         if (ReceiveBudget::timeLeft(start) && roadRunsHere(bytes) && RoadGate::tryEnter()) {
             // A message handed over earlier must go first.

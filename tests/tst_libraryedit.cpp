@@ -24,6 +24,7 @@
 #include "window/mainwnd.h"
 
 #include "centrehelpers.h"
+#include "windowinput.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ private slots:
     void namesInQuestionsAreText_data();
     void namesInQuestionsAreText();
     void newUserSession();
+    void buttonsClickedThroughTheWindow_data();
+    void buttonsClickedThroughTheWindow();
 
     void hostileClipboard_data();
     void hostileClipboard();
@@ -123,6 +126,9 @@ private:
     // Presses a browser button; the answer runs inside the dialog's loop.
     // Returns whether a dialog was asked at all.
     bool pressAnswered(LibraryButton* button, const std::function<void(AbstractDialog*)>& answer);
+    // The same with a click through the window on the button.
+    bool clickAnswered(LibraryButton* button, const std::function<void(AbstractDialog*)>& answer);
+    bool answered(const std::function<void()>& press, const std::function<void(AbstractDialog*)>& answer);
     QString selectedCategory() const;
 
     MainWnd* window = nullptr;
@@ -181,6 +187,17 @@ void TestLibraryEdit::buildLibrary(const QList<QPair<QString, QStringList>>& cat
 
 bool TestLibraryEdit::pressAnswered(LibraryButton* button, const std::function<void(AbstractDialog*)>& answer)
 {
+    return answered([button]() { pressAndRelease(button); }, answer);
+}
+
+bool TestLibraryEdit::clickAnswered(LibraryButton* button, const std::function<void(AbstractDialog*)>& answer)
+{
+    return answered([button]() { windowinput::click(button); }, answer);
+}
+
+bool TestLibraryEdit::answered(const std::function<void()>& press,
+                               const std::function<void(AbstractDialog*)>& answer)
+{
     bool asked = false;
     QTimer::singleShot(0, window, [&asked, answer]() {
         AbstractDialog* dialog = runningDialog();
@@ -194,7 +211,7 @@ bool TestLibraryEdit::pressAnswered(LibraryButton* button, const std::function<v
             dialog->reject();
         }
     });
-    pressAndRelease(button);
+    press();
     // A flow that asked nothing leaves the timer behind: let it run out here.
     QCoreApplication::processEvents();
     return asked;
@@ -597,6 +614,65 @@ void TestLibraryEdit::newUserSession()
     QCOMPARE(window->library.categoryCount(), 10);
     QVERIFY(!rowTexts(screen()->categoryList).contains("11 - Live Set"));
     expect("10 - User Scales", noRecords, -1, "Brt", "Mi", false);
+}
+
+// ---------------------------------------------------------------- through the window
+
+void TestLibraryEdit::buttonsClickedThroughTheWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("libraryOpen");
+    QTest::addColumn<QString>("asks"); // the caption of the dialog's cancel button, empty when none opens
+    QTest::addColumn<bool>("pickedUp");
+    QTest::addColumn<bool>("libraryAfter");
+
+    QTest::newRow("category add") << "category add" << true << "Cancel" << false << true;
+    QTest::newRow("category remove") << "category remove" << true << "Cancel" << false << true;
+    QTest::newRow("category rename") << "category rename" << true << "Cancel" << false << true;
+    QTest::newRow("scale copy") << "scale copy" << true << "" << true << true;
+    QTest::newRow("scale move") << "scale move" << true << "" << true << true;
+    QTest::newRow("scale delete") << "scale delete" << true << "Cancel" << false << true;
+    QTest::newRow("scale add") << "scale add" << true << "Cancel" << false << true;
+    QTest::newRow("library open") << "access open" << false << "" << false << true;
+    QTest::newRow("library close") << "access close" << true << "" << false << false;
+}
+
+// Whatever lies over the centre view at a button's place would take its click.
+void TestLibraryEdit::buttonsClickedThroughTheWindow()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, libraryOpen);
+    QFETCH(QString, asks);
+    QFETCH(bool, pickedUp);
+    QFETCH(bool, libraryAfter);
+
+    buildLibrary({{"1 - A", {"k1", "k2"}}, {"2 - B", {}}}, "1 - A");
+    // Played: k2, listed and selected in the browser. Only "+" needs a scale
+    // the library does not list.
+    play(keyOf(button == "scale add" ? "k3" : "k2"));
+    window->showLibraryScreen(libraryOpen);
+    const QMap<QString, LibraryButton*> buttons = {{"category add", screen()->categoryAdd},
+                                                   {"category remove", screen()->categoryRemove},
+                                                   {"category rename", screen()->categoryRename},
+                                                   {"scale copy", screen()->scaleCopy},
+                                                   {"scale move", screen()->scaleMove},
+                                                   {"scale delete", screen()->scaleDelete},
+                                                   {"scale add", screen()->scaleAdd},
+                                                   {"access open", screen()->accessOpen},
+                                                   {"access close", screen()->accessClose}};
+    LibraryButton* clicked = buttons.value(button);
+    QVERIFY(clicked->isVisible());
+    QVERIFY(clicked->enabled);
+
+    const bool asked = clickAnswered(clicked, [&](AbstractDialog* dialog) {
+        windowinput::click(buttonCaptioned(dialog, asks));
+    });
+    QCOMPARE(asked, !asks.isEmpty());
+    QCOMPARE(screen()->scaleList->isDragging(), pickedUp);
+    QCOMPARE(screen()->libraryShown, libraryAfter);
+    QCOMPARE(window->library.categories(), QStringList({"1 - A", "2 - B"}));
+    QCOMPARE(window->library.scalesFromCategory("1 - A"), QStringList({keyOf("k1"), keyOf("k2")}));
+    QVERIFY(!window->dialogOpen);
 }
 
 // ---------------------------------------------------------------- clipboard data from elsewhere

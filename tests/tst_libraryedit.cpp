@@ -110,6 +110,8 @@ private slots:
     void namesInQuestionsAreText_data();
     void namesInQuestionsAreText();
     void newUserSession();
+    void blanksTypedThroughTheWindow_data();
+    void blanksTypedThroughTheWindow();
     void buttonsClickedThroughTheWindow_data();
     void buttonsClickedThroughTheWindow();
 
@@ -617,6 +619,57 @@ void TestLibraryEdit::newUserSession()
 }
 
 // ---------------------------------------------------------------- through the window
+
+void TestLibraryEdit::blanksTypedThroughTheWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("new category") << "category add" << "lineEdit" << "Create";
+    QTest::newRow("renamed category") << "category rename" << "lineEdit" << "Rename";
+    QTest::newRow("scale title") << "scale add" << "nameEdit" << "Save";
+    QTest::newRow("scale description") << "scale add" << "descriptionEdit" << "Save";
+}
+
+// A real keyboard's key reaches the window before the field: the blank must
+// survive both deliveries.
+void TestLibraryEdit::blanksTypedThroughTheWindow()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, answer);
+
+    buildLibrary({{"1 - A", {"k2"}}, {"2 - B", {}}}, "2 - B");
+    play(keyOf("k1"));
+    window->showLibraryScreen(true);
+    const bool power = window->powerItem->isSwitchOn();
+    LibraryButton* pressed = button == "category add"      ? screen()->categoryAdd
+                             : button == "category rename" ? screen()->categoryRename
+                                                           : screen()->scaleAdd;
+    QVERIFY(clickAnswered(pressed, [&](AbstractDialog* dialog) {
+        windowinput::click(part<QWidget>(dialog, field.toLatin1()));
+        windowinput::key(window, Qt::Key_A, Qt::ControlModifier);
+        windowinput::type(window, "late night");
+        QCOMPARE(window->powerItem->isSwitchOn(), power);
+        windowinput::click(buttonCaptioned(dialog, answer));
+    }));
+
+    QCOMPARE(window->powerItem->isSwitchOn(), power);
+    QVERIFY(!window->dialogOpen);
+    if (button == "category add") {
+        QCOMPARE(window->library.categories(), QStringList({"1 - A", "2 - B", "late night"}));
+        QCOMPARE(selectedCategory(), QString("late night"));
+    } else if (button == "category rename") {
+        QCOMPARE(window->library.categories(), QStringList({"1 - A", "late night"}));
+        QCOMPARE(selectedCategory(), QString("late night"));
+    } else {
+        scale_data stored;
+        QVERIFY(window->library.getScaleData(keyOf("k1"), stored, DatabaseLibrary::LibraryRole));
+        QCOMPARE(window->library.scalesFromCategory("2 - B"), QStringList{keyOf("k1")});
+        QCOMPARE(field == "nameEdit" ? stored.Title : stored.LibBody, QString("late night"));
+    }
+}
 
 void TestLibraryEdit::buttonsClickedThroughTheWindow_data()
 {

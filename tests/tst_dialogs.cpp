@@ -14,6 +14,8 @@
 #include "engine/poweritem.h"
 #include "window/mainwnd.h"
 
+#include "windowinput.h"
+
 using Answer = std::function<void(AlertWidget*)>;
 Q_DECLARE_METATYPE(Answer)
 
@@ -411,7 +413,9 @@ void TestDialogs::nameDialogKeys()
 void TestDialogs::abbreviationTyping_data()
 {
     QTest::addColumn<QString>("preset");
-    QTest::addColumn<QStringList>("steps"); // "1:text" types into the first field, "2:" into the second, "1<" erases
+    // "1:text" types into the first field, "2:" into the second, "1<" erases,
+    // "1~text" types through the window as a keyboard does
+    QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("shown1");
     QTest::addColumn<QString>("shown2");
     QTest::addColumn<bool>("red1");
@@ -419,6 +423,8 @@ void TestDialogs::abbreviationTyping_data()
     QTest::addColumn<bool>("hint");
 
     QTest::newRow("a space is refused") << "Dim" << QStringList{"1: "} << "Dim" << "1" << true << false << true;
+    QTest::newRow("a space from the keyboard is refused") << "Dim" << QStringList{"1~ "} << "Dim" << "1" << true << false
+                                                          << true;
     QTest::newRow("a letter after it is accepted again")
         << "Dim" << QStringList{"1: ", "1:x"} << "Dimx" << "1" << false << false << false;
     QTest::newRow("a character outside the set") << "Dim" << QStringList{"1:%"} << "Dim" << "1" << true << false
@@ -462,6 +468,8 @@ void TestDialogs::abbreviationTyping()
             field->end(false);
             if (step.at(1) == QLatin1Char('<'))
                 QTest::keyClick(field, Qt::Key_Backspace);
+            else if (step.at(1) == QLatin1Char('~'))
+                windowinput::type(window, step.mid(2));
             else
                 QTest::keyClicks(field, step.mid(2));
         }

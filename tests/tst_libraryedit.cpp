@@ -24,6 +24,7 @@
 #include "window/mainwnd.h"
 
 #include "centrehelpers.h"
+#include "windowinput.h"
 
 namespace {
 
@@ -109,6 +110,10 @@ private slots:
     void namesInQuestionsAreText_data();
     void namesInQuestionsAreText();
     void newUserSession();
+    void blanksTypedThroughTheWindow_data();
+    void blanksTypedThroughTheWindow();
+    void buttonsClickedThroughTheWindow_data();
+    void buttonsClickedThroughTheWindow();
 
     void hostileClipboard_data();
     void hostileClipboard();
@@ -123,6 +128,9 @@ private:
     // Presses a browser button; the answer runs inside the dialog's loop.
     // Returns whether a dialog was asked at all.
     bool pressAnswered(LibraryButton* button, const std::function<void(AbstractDialog*)>& answer);
+    // The same with a click through the window on the button.
+    bool clickAnswered(LibraryButton* button, const std::function<void(AbstractDialog*)>& answer);
+    bool answered(const std::function<void()>& press, const std::function<void(AbstractDialog*)>& answer);
     QString selectedCategory() const;
 
     MainWnd* window = nullptr;
@@ -181,6 +189,17 @@ void TestLibraryEdit::buildLibrary(const QList<QPair<QString, QStringList>>& cat
 
 bool TestLibraryEdit::pressAnswered(LibraryButton* button, const std::function<void(AbstractDialog*)>& answer)
 {
+    return answered([button]() { pressAndRelease(button); }, answer);
+}
+
+bool TestLibraryEdit::clickAnswered(LibraryButton* button, const std::function<void(AbstractDialog*)>& answer)
+{
+    return answered([button]() { windowinput::click(button); }, answer);
+}
+
+bool TestLibraryEdit::answered(const std::function<void()>& press,
+                               const std::function<void(AbstractDialog*)>& answer)
+{
     bool asked = false;
     QTimer::singleShot(0, window, [&asked, answer]() {
         AbstractDialog* dialog = runningDialog();
@@ -194,7 +213,7 @@ bool TestLibraryEdit::pressAnswered(LibraryButton* button, const std::function<v
             dialog->reject();
         }
     });
-    pressAndRelease(button);
+    press();
     // A flow that asked nothing leaves the timer behind: let it run out here.
     QCoreApplication::processEvents();
     return asked;
@@ -597,6 +616,116 @@ void TestLibraryEdit::newUserSession()
     QCOMPARE(window->library.categoryCount(), 10);
     QVERIFY(!rowTexts(screen()->categoryList).contains("11 - Live Set"));
     expect("10 - User Scales", noRecords, -1, "Brt", "Mi", false);
+}
+
+// ---------------------------------------------------------------- through the window
+
+void TestLibraryEdit::blanksTypedThroughTheWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("new category") << "category add" << "lineEdit" << "Create";
+    QTest::newRow("renamed category") << "category rename" << "lineEdit" << "Rename";
+    QTest::newRow("scale title") << "scale add" << "nameEdit" << "Save";
+    QTest::newRow("scale description") << "scale add" << "descriptionEdit" << "Save";
+}
+
+// A real keyboard's key reaches the window before the field: the blank must
+// survive both deliveries.
+void TestLibraryEdit::blanksTypedThroughTheWindow()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, answer);
+
+    buildLibrary({{"1 - A", {"k2"}}, {"2 - B", {}}}, "2 - B");
+    play(keyOf("k1"));
+    window->showLibraryScreen(true);
+    const bool power = window->powerItem->isSwitchOn();
+    LibraryButton* pressed = button == "category add"      ? screen()->categoryAdd
+                             : button == "category rename" ? screen()->categoryRename
+                                                           : screen()->scaleAdd;
+    QVERIFY(clickAnswered(pressed, [&](AbstractDialog* dialog) {
+        windowinput::click(part<QWidget>(dialog, field.toLatin1()));
+        windowinput::key(window, Qt::Key_A, Qt::ControlModifier);
+        windowinput::type(window, "late night");
+        QCOMPARE(window->powerItem->isSwitchOn(), power);
+        windowinput::click(buttonCaptioned(dialog, answer));
+    }));
+
+    QCOMPARE(window->powerItem->isSwitchOn(), power);
+    QVERIFY(!window->dialogOpen);
+    if (button == "category add") {
+        QCOMPARE(window->library.categories(), QStringList({"1 - A", "2 - B", "late night"}));
+        QCOMPARE(selectedCategory(), QString("late night"));
+    } else if (button == "category rename") {
+        QCOMPARE(window->library.categories(), QStringList({"1 - A", "late night"}));
+        QCOMPARE(selectedCategory(), QString("late night"));
+    } else {
+        scale_data stored;
+        QVERIFY(window->library.getScaleData(keyOf("k1"), stored, DatabaseLibrary::LibraryRole));
+        QCOMPARE(window->library.scalesFromCategory("2 - B"), QStringList{keyOf("k1")});
+        QCOMPARE(field == "nameEdit" ? stored.Title : stored.LibBody, QString("late night"));
+    }
+}
+
+void TestLibraryEdit::buttonsClickedThroughTheWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("libraryOpen");
+    QTest::addColumn<QString>("asks"); // the caption of the dialog's cancel button, empty when none opens
+    QTest::addColumn<bool>("pickedUp");
+    QTest::addColumn<bool>("libraryAfter");
+
+    QTest::newRow("category add") << "category add" << true << "Cancel" << false << true;
+    QTest::newRow("category remove") << "category remove" << true << "Cancel" << false << true;
+    QTest::newRow("category rename") << "category rename" << true << "Cancel" << false << true;
+    QTest::newRow("scale copy") << "scale copy" << true << "" << true << true;
+    QTest::newRow("scale move") << "scale move" << true << "" << true << true;
+    QTest::newRow("scale delete") << "scale delete" << true << "Cancel" << false << true;
+    QTest::newRow("scale add") << "scale add" << true << "Cancel" << false << true;
+    QTest::newRow("library open") << "access open" << false << "" << false << true;
+    QTest::newRow("library close") << "access close" << true << "" << false << false;
+}
+
+// Whatever lies over the centre view at a button's place would take its click.
+void TestLibraryEdit::buttonsClickedThroughTheWindow()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, libraryOpen);
+    QFETCH(QString, asks);
+    QFETCH(bool, pickedUp);
+    QFETCH(bool, libraryAfter);
+
+    buildLibrary({{"1 - A", {"k1", "k2"}}, {"2 - B", {}}}, "1 - A");
+    // Played: k2, listed and selected in the browser. Only "+" needs a scale
+    // the library does not list.
+    play(keyOf(button == "scale add" ? "k3" : "k2"));
+    window->showLibraryScreen(libraryOpen);
+    const QMap<QString, LibraryButton*> buttons = {{"category add", screen()->categoryAdd},
+                                                   {"category remove", screen()->categoryRemove},
+                                                   {"category rename", screen()->categoryRename},
+                                                   {"scale copy", screen()->scaleCopy},
+                                                   {"scale move", screen()->scaleMove},
+                                                   {"scale delete", screen()->scaleDelete},
+                                                   {"scale add", screen()->scaleAdd},
+                                                   {"access open", screen()->accessOpen},
+                                                   {"access close", screen()->accessClose}};
+    LibraryButton* clicked = buttons.value(button);
+    QVERIFY(clicked->isVisible());
+    QVERIFY(clicked->enabled);
+
+    const bool asked = clickAnswered(clicked, [&](AbstractDialog* dialog) {
+        windowinput::click(buttonCaptioned(dialog, asks));
+    });
+    QCOMPARE(asked, !asks.isEmpty());
+    QCOMPARE(screen()->scaleList->isDragging(), pickedUp);
+    QCOMPARE(screen()->libraryShown, libraryAfter);
+    QCOMPARE(window->library.categories(), QStringList({"1 - A", "2 - B"}));
+    QCOMPARE(window->library.scalesFromCategory("1 - A"), QStringList({keyOf("k1"), keyOf("k2")}));
+    QVERIFY(!window->dialogOpen);
 }
 
 // ---------------------------------------------------------------- clipboard data from elsewhere

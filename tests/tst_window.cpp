@@ -15,8 +15,11 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
+
+#include "windowinput.h"
 
 namespace {
 
@@ -53,6 +56,23 @@ protected:
     {
         keys.append(event->key());
         QLineEdit::keyPressEvent(event);
+    }
+};
+
+// Counts the key presses that get past the application-wide filter to the
+// widget it watches.
+class KeyCounter : public QObject
+{
+public:
+    explicit KeyCounter(QObject* watched) { watched->installEventFilter(this); }
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys.append(static_cast<QKeyEvent*>(event)->key());
+        return false;
     }
 };
 
@@ -251,6 +271,109 @@ private slots:
         QCOMPARE(w->powerItem->isSwitchOn() != before, togglesPower);
         if (!inDialog)
             delete target;
+    }
+
+    // Keys as a real keyboard gives them: the window's own QWindow sees each
+    // one before the widget with the focus does.
+    void keysThroughTheWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("focus");  // what has the focus; "outside" is a line edit of the window
+        QTest::addColumn<QString>("dialog"); // "none", "running", "shown" (without waiting)
+        QTest::addColumn<bool>("arrives");
+        QTest::addColumn<bool>("togglesPower");
+
+        const int space = Qt::Key_Space;
+        const int escape = Qt::Key_Escape;
+        const int enter = Qt::Key_Enter;
+        const Qt::KeyboardModifiers none;
+        const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
+        QTest::newRow("space on the keyboard view") << space << none << "view" << "none" << false << true;
+        QTest::newRow("space in a line edit, no dialog") << space << none << "outside" << "none" << false << true;
+        QTest::newRow("space in a running dialog's line edit")
+            << space << none << "line" << "running" << true << false;
+        QTest::newRow("space in a running dialog's text box")
+            << space << none << "text" << "running" << true << false;
+        QTest::newRow("space in a running dialog's read-only line edit")
+            << space << none << "readonly" << "running" << false << false;
+        QTest::newRow("space on a running dialog's button")
+            << space << none << "button" << "running" << false << false;
+        QTest::newRow("space in a line edit outside the running dialog")
+            << space << none << "outside" << "running" << false << false;
+        QTest::newRow("space in the line edit of a dialog shown without waiting")
+            << space << none << "line" << "shown" << false << true;
+        QTest::newRow("escape on the keyboard view") << escape << none << "view" << "none" << false << false;
+        QTest::newRow("escape in a running dialog's line edit")
+            << escape << none << "line" << "running" << false << false;
+        QTest::newRow("keypad enter on the keyboard view") << enter << keypad << "view" << "none" << false << false;
+        QTest::newRow("keypad enter on a running dialog's button")
+            << enter << keypad << "button" << "running" << false << false;
+        QTest::newRow("return in a running dialog's line edit")
+            << int(Qt::Key_Return) << none << "line" << "running" << true << false;
+        QTest::newRow("a letter in a running dialog's line edit")
+            << int(Qt::Key_A) << none << "line" << "running" << true << false;
+    }
+    void keysThroughTheWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, focus);
+        QFETCH(QString, dialog);
+        QFETCH(bool, arrives);
+        QFETCH(bool, togglesPower);
+
+        AbstractDialog overlay(w);
+        overlay.resize(w->size());
+        QScopedPointer<QWidget> outside;
+        QWidget* target = nullptr;
+        if (focus == "view") {
+            target = w->ui.inKeyboardGraphicsView;
+        } else if (focus == "outside") {
+            outside.reset(new QLineEdit(w));
+            target = outside.data();
+        } else if (focus == "text") {
+            target = new QTextEdit(&overlay);
+        } else if (focus == "button") {
+            target = new QPushButton(QStringLiteral("OK"), &overlay);
+        } else {
+            auto* line = new QLineEdit(&overlay);
+            line->setReadOnly(focus == "readonly");
+            target = line;
+        }
+        target->setGeometry(10, 10, 120, 24);
+        target->show();
+        KeyCounter counter(target);
+        int clicks = 0;
+        if (auto* button = qobject_cast<QPushButton*>(target))
+            connect(button, &QPushButton::clicked, this, [&clicks]() { ++clicks; });
+
+        const bool before = w->powerItem->isSwitchOn();
+        bool focused = false;
+        bool stillRunning = false;
+        auto press = [&]() {
+            target->setFocus(Qt::OtherFocusReason);
+            focused = QApplication::focusWidget() == target;
+            windowinput::key(w, Qt::Key(key), modifiers);
+            stillRunning = overlay.isRunning() && overlay.isVisible();
+        };
+        if (dialog == "running") {
+            QTimer::singleShot(0, &overlay, [&]() {
+                press();
+                overlay.reject();
+            });
+            overlay.exec();
+            QVERIFY(stillRunning);
+        } else {
+            if (dialog == "shown")
+                overlay.show();
+            press();
+        }
+        QVERIFY(focused);
+        QCOMPARE(counter.keys.contains(key), arrives);
+        QCOMPARE(w->powerItem->isSwitchOn() != before, togglesPower);
+        QCOMPARE(clicks, 0);
+        QVERIFY(w->isVisible());
     }
 
     void touchIsFilteredAndNotAccepted()

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -36,6 +37,17 @@ bool isDialogTextField(QObject* watched)
         if (auto* dialog = qobject_cast<AbstractDialog*>(up))
             return dialog->isRunning();
     return false;
+}
+
+// A key from the window system is delivered twice: to the top-level window's
+// QWindow first, which passes it on to its focus widget. Both deliveries pass
+// the application-wide filter, so the key is judged by the widget it is
+// heading for, whichever of the two the filter sees.
+QObject* keyReceiver(QObject* watched)
+{
+    if (auto* window = qobject_cast<QWindow*>(watched))
+        return window->focusObject();
+    return watched;
 }
 
 } // namespace
@@ -85,7 +97,7 @@ bool MainWnd::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Space) {
             // Names may hold blanks: in a running dialog's text field a
             // space is typing, not the power switch.
-            if (dialogOpen && isDialogTextField(watched))
+            if (dialogOpen && isDialogTextField(keyReceiver(watched)))
                 break;
             if (!dialogOpen)
                 setPower(!powerItem->isSwitchOn());

@@ -151,6 +151,7 @@ private slots:
     void saveWithEmptyStoreWritesTheDataMembersOnly();
     void importOfMissingFileAppliesTheDefaults();
     void exportThenImportRestoresTheLiveState();
+    void importedLiveStateStaysWhenThePowerComesOn();
     void writtenFileLayout();
     void scaleMembers_data();
     void scaleMembers();
@@ -335,6 +336,31 @@ void TestDatabase::exportThenImportRestoresTheLiveState()
     QCOMPARE(w->powerItem->x(), powerX);
     QCOMPARE(w->centerScreen->sceneType, 2);
     QVERIFY(w->centerScreen->libraryShown);
+}
+
+// The live state read from a file is the imported active header's own, also
+// when that header became active while the power was off.
+void TestDatabase::importedLiveStateStaysWhenThePowerComesOn()
+{
+    w->setPower(true);
+    headers()->setActiveHeader(headers()->findHeader(66), true);
+    tonic()->setSwitchOn(true);
+    tonic()->setTonicModifier("F#", true, true);
+    scale()->setSwitchOn(true);
+    scale()->setScaleModifier("xoxxoxoxxoxo", true);
+    anchors()->setPos(-68, anchors()->y());
+    anchors()->refresh();
+    QVERIFY(SettingsStore::exportDatabase(path("live.mvdb")));
+
+    headers()->setActiveHeader(headers()->findHeader(58), true);
+    w->setPower(false);
+    SettingsStore::importDatabase(path("live.mvdb"));
+
+    QVERIFY(w->powerItem->isSwitchOn());
+    QCOMPARE(headers()->activeHeader->key, 66);
+    QCOMPARE(tonic()->tonicModifier(), QStringLiteral("F#"));
+    QCOMPARE(scale()->scaleModifier(), QStringLiteral("xoxxoxoxxoxo"));
+    QCOMPARE(anchors()->x(), -68.0);
 }
 
 void TestDatabase::writtenFileLayout()

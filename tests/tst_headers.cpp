@@ -3,6 +3,7 @@
 #include "dialogs/alertwidget.h"
 #include "engine/itemroles.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "engine/scalekeycontroller.h"
 #include "engine/tonickeycontroller.h"
 #include "headers/anchoritem.h"
@@ -10,12 +11,14 @@
 #include "headers/diagramscene.h"
 #include "headers/headercontroller.h"
 #include "headers/headeritem.h"
+#include "records/tonickeydata.h"
 #include "window/mainwnd.h"
 
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QStyleOptionGraphicsItem>
 
 #include <functional>
@@ -89,6 +92,10 @@ private slots:
     void activationWritesBackAndLoads();
     void activationWithPowerOffOnlyWritesBack();
     void headerMadeActiveWithPowerOffKeepsItsPreset();
+    void headerBringsBackWhatItShows_data();
+    void headerBringsBackWhatItShows();
+    void presetsStayWholeInAnySession_data();
+    void presetsStayWholeInAnySession();
     void formerHeaderWithTonicOffKeepsItsAxis();
     void axisFollowsNewHeader_data();
     void axisFollowsNewHeader();
@@ -142,6 +149,12 @@ private:
     void invoke(const char* slot, HeaderItem* target);
     int eraseAllAnswered(const QString& button);
     bool sceneMouse(QEvent::Type type, QPointF scenePos, Qt::MouseButton button, Qt::MouseButtons buttons);
+    QPoint windowPointOf(HeaderItem* h) const;
+    void pickFromMenu(HeaderItem* h, const QString& entry, bool powerKeyFirst);
+    void runStep(const QString& step);
+    QString presetFault() const;
+    // Runs the step of a session; what went wrong, with the steps so far.
+    QString sessionStep(QStringList& done, const QString& step);
 
     MainWnd* window = nullptr;
     QList<header_data> startPresets;
@@ -245,6 +258,135 @@ bool TestHeaders::sceneMouse(QEvent::Type type, QPointF scenePos, Qt::MouseButto
     event.setAccepted(false);
     QApplication::sendEvent(inScene(), &event);
     return event.isAccepted();
+}
+
+// Where a user clicks a header: on its names, which no neighbour covers.
+QPoint TestHeaders::windowPointOf(HeaderItem* h) const
+{
+    QGraphicsView* view = window->ui.inKeyboardGraphicsView;
+    const QPoint inView = view->mapFromScene(h->mapToScene(QRectF(h->name1Rect).united(h->name2Rect).center()));
+    if (view->itemAt(inView) != h)
+        qFatal("header %d is covered where it is clicked", h->key);
+    const QPoint at = view->viewport()->mapTo(window, inView);
+    if (window->childAt(at) != view->viewport())
+        qFatal("header %d lies outside the window's part of the keyboard", h->key);
+    return at;
+}
+
+// A right click on the header through the window opens its menu; the entry
+// is clicked in the menu's own window, after the Space key when asked.
+void TestHeaders::pickFromMenu(HeaderItem* h, const QString& entry, bool powerKeyFirst)
+{
+    QAction* action = nullptr;
+    for (QAction* a : hc()->menu->actions())
+        if (a->text() == entry)
+            action = a;
+    QVERIFY2(action, qPrintable(entry));
+    bool opened = false;
+    bool picked = false;
+    QTimer::singleShot(0, this, [&] {
+        QMenu* menu = hc()->menu;
+        opened = menu->isVisible();
+        if (!opened)
+            return;
+        if (powerKeyFirst)
+            QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+        connect(action, &QAction::triggered, this, [&picked] { picked = true; });
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        disconnect(action, &QAction::triggered, this, nullptr);
+        // Never leave the test waiting in the menu's loop.
+        if (menu->isVisible())
+            menu->close();
+    });
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, windowPointOf(h));
+    QVERIFY(opened);
+    QVERIFY(picked);
+}
+
+// One step of a session: "power" (the Space key), "key N" (a MIDI note on
+// and off of key N), "activate N" (in process), "menu N Entry" and
+// "menu-space N Entry" (the menu of header N, with the Space key pressed
+// while it is open), "tonic X" and "axis X" (live edits, in process).
+// A header made active with the power on must bring back what it showed.
+void TestHeaders::runStep(const QString& step)
+{
+    const QStringList words = step.split(' ');
+    const QString kind = words.first();
+    const bool power = window->powerItem->isSwitchOn();
+    if (kind == "power") {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+        QCOMPARE(window->powerItem->isSwitchOn(), !power);
+        RoadDrawing::flush();
+    } else if (kind == "key" || kind == "activate") {
+        const int note = words.at(1).toInt();
+        HeaderItem* target = header(note);
+        const bool wasActive = hc()->activeHeader == target;
+        const header_data shown = target->data;
+        const qreal axisBefore = group()->x();
+        if (kind == "key") {
+            window->pushKeySlot({0x90, note, 100});
+            window->pushKeySlot({0x80, note, 0});
+        } else {
+            hc()->setActiveHeader(target, true);
+        }
+        RoadDrawing::flush();
+        if (wasActive)
+            return;
+        QCOMPARE(hc()->activeHeader == target, power || kind == "activate");
+        if (power) {
+            if (shown.TonicOn) {
+                QCOMPARE(tonic()->tonicModifier(), shown.NameTonic);
+                QCOMPARE(group()->x(), qreal(shown.AnchorValid ? shown.AnchorPos : 0));
+            } else {
+                QCOMPARE(group()->x(), axisBefore);
+            }
+            if (shown.ScaleOn)
+                QCOMPARE(scale()->scaleModifier(), shown.ScaleData);
+        }
+    } else if (kind == "menu" || kind == "menu-space") {
+        QVERIFY(power);
+        pickFromMenu(header(words.at(1).toInt()), words.mid(2).join(' '), kind == "menu-space");
+        QCOMPARE(window->powerItem->isSwitchOn(), kind == "menu");
+        RoadDrawing::flush();
+    } else if (kind == "tonic") {
+        QVERIFY(power);
+        tonic()->setSwitchOn(true);
+        QVERIFY(tonic()->setTonicModifier(words.at(1), true, true));
+    } else if (kind == "axis") {
+        QVERIFY(power);
+        group()->setPos(words.at(1).toInt(), group()->y());
+        group()->refresh();
+    } else {
+        QFAIL(qPrintable("unknown step " + step));
+    }
+}
+
+// What a header shows is what it brings back: the active header whose preset
+// the keys play shows the live tonic and scale; every other header shows the
+// tonic it stores.
+QString TestHeaders::presetFault() const
+{
+    for (HeaderItem* h : hc()->headerItems) {
+        const header_data& d = h->data;
+        const QString name = QString("header %1 (%2): ").arg(h->key).arg(fields(d).join(' '));
+        if (h == hc()->activeHeader && hc()->activePresetLoaded()) {
+            if (d.TonicOn != tonic()->switchOn || (d.TonicOn && d.NameTonic != tonic()->tonicModifier()))
+                return name + "shows a tonic other than the live " + tonic()->tonicModifier();
+            if (d.ScaleOn != scale()->switchOn || (d.ScaleOn && d.ScaleData != scale()->scaleModifier()))
+                return name + "stores a scale other than the live " + scale()->scaleModifier();
+        } else if (d.TonicOn && (d.TonicData.isEmpty() || d.NameTonic != d.TonicData)) {
+            return name + "shows a tonic it does not bring back";
+        }
+    }
+    return QString();
+}
+
+QString TestHeaders::sessionStep(QStringList& done, const QString& step)
+{
+    done << step;
+    runStep(step);
+    const QString fault = QTest::currentTestFailed() ? QString("the step failed") : presetFault();
+    return fault.isEmpty() ? fault : "after " + done.join(", ") + ": " + fault;
 }
 
 // ---------------------------------------------------------------------------
@@ -378,25 +520,119 @@ void TestHeaders::activationWithPowerOffOnlyWritesBack()
 void TestHeaders::headerMadeActiveWithPowerOffKeepsItsPreset()
 {
     HeaderItem* next = header(58); // C Lydian
-    const QStringList preset = fields(next->data);
     setLive("E", true, aeolian, true, 34);
     hc()->setActiveHeader(next, true);
-    QVERIFY(!hc()->activePresetLoaded);
+    QVERIFY(!hc()->activePresetLoaded());
 
-    // The live state still comes from the header before it: leaving the
-    // header writes none of it over the preset that never got loaded.
+    // Leaving it before the power came on writes none of the other header's
+    // live state over the preset that never got loaded.
+    hc()->setActiveHeader(header(51), true);
+    QCOMPARE(next->data.TonicData, QStringLiteral("C"));
+    QCOMPARE(next->data.ScaleData, lydian);
+    QVERIFY(!next->data.AnchorValid);
+    QCOMPARE(header(63)->data.TonicData, QStringLiteral("E"));
+    hc()->setActiveHeader(next, true);
+
+    // With the power on the keys play its own preset, and it takes that back.
     window->setPower(true);
+    QVERIFY(hc()->activePresetLoaded());
+    QCOMPARE(tonic()->tonicModifier(), QStringLiteral("C"));
+    QCOMPARE(scale()->scaleModifier(), lydian);
+    QCOMPARE(group()->x(), 0.0);
     hc()->setActiveHeader(header(63), true);
-    QCOMPARE(fields(next->data), preset);
-    QVERIFY(hc()->activePresetLoaded);
+    QCOMPARE(next->data.TonicData, QStringLiteral("C"));
+    QCOMPARE(next->data.ScaleData, lydian);
+    QCOMPARE(group()->x(), 34.0);
 
-    // It still plays its own preset, and once loaded it takes the live state back.
+    // Once loaded it takes the live state back.
     hc()->setActiveHeader(next, true);
     QCOMPARE(tonic()->tonicModifier(), QStringLiteral("C"));
     QCOMPARE(scale()->scaleModifier(), lydian);
     group()->setPos(51, group()->y());
     hc()->setActiveHeader(header(63), true);
     QCOMPARE(next->data.AnchorPos, 51);
+}
+
+void TestHeaders::headerBringsBackWhatItShows_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("liveTonic");
+    QTest::addColumn<int>("axis");
+
+    QTest::newRow("made active with the power off, then edited")
+        << QStringList{"power", "key 73", "power", "activate 70", "power", "tonic F", "key 73", "key 70"} << "F" << 0;
+    QTest::newRow("tonic locked after the power went off in the menu")
+        << QStringList{"power", "menu-space 58 Lock: Tonic", "power", "tonic F", "axis 51", "key 73", "key 63"}
+        << "F" << 51;
+    QTest::newRow("the active header copied after its tonic was locked")
+        << QStringList{"power", "key 73", "key 63", "menu 63 Lock: Tonic", "menu 63 Copy Header",
+                       "menu 54 Paste Header", "key 58", "key 54"}
+        << "C#" << 0;
+}
+
+void TestHeaders::headerBringsBackWhatItShows()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, liveTonic);
+    QFETCH(int, axis);
+
+    QStringList done;
+    for (const QString& step : steps) {
+        const QString fault = sessionStep(done, step);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QCOMPARE(tonic()->tonicModifier(), liveTonic);
+    QCOMPARE(group()->x(), qreal(axis));
+}
+
+// Sessions of header keys, power changes, menu entries and live edits in
+// random order, the same order on every run: after every step each header
+// still shows what it brings back.
+void TestHeaders::presetsStayWholeInAnySession_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("session 1") << 1u;
+    QTest::newRow("session 2") << 2u;
+    QTest::newRow("session 3") << 3u;
+}
+
+void TestHeaders::presetsStayWholeInAnySession()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const QList<int> keys{51, 54, 58, 63, 70, 73, 80, 87};
+    const QStringList entries{"Copy Header",   "Lock: Tonic",   "Lock: Scale",  "Unlock: Tonic",
+                              "Unlock: Scale", "Lock: Both",    "Unlock: Both", "Reset: C/Ionian",
+                              "Empty: Intervals"};
+    auto any = [&random](const auto& list) { return list.at(random.bounded(list.size())); };
+
+    QStringList done;
+    for (int i = 0; i < 200; ++i) {
+        const int roll = random.bounded(100);
+        QString step;
+        if (!window->powerItem->isSwitchOn()) {
+            // A black key plays its note; only code makes a header active.
+            if (roll < 35)
+                step = "power";
+            else
+                step = QString(roll < 75 ? "key %1" : "activate %1").arg(any(keys));
+        } else if (roll < 10) {
+            step = "power";
+        } else if (roll < 40) {
+            step = QString("key %1").arg(any(keys));
+        } else if (roll < 70) {
+            QStringList choice = entries;
+            if (hc()->clipboardValid)
+                choice << "Paste Header";
+            step = QString("%1 %2 %3").arg(roll < 60 ? "menu" : "menu-space").arg(any(keys)).arg(any(choice));
+        } else if (roll < 85) {
+            step = "tonic " + tonicModifierName[random.bounded(12)];
+        } else {
+            step = QString("axis %1").arg(random.bounded(-150, 150));
+        }
+        const QString fault = sessionStep(done, step);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
 }
 
 void TestHeaders::formerHeaderWithTonicOffKeepsItsAxis()

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <functional>
 
@@ -18,6 +19,7 @@
 #include "dialogs/abstractdialog.h"
 #include "dialogs/alertwidget.h"
 #include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
 #include "engine/scalekeycontroller.h"
 #include "headers/headercontroller.h"
 #include "headers/headeritem.h"
@@ -107,6 +109,8 @@ private slots:
     void deleteScaleFlow();
     void storeProposals_data();
     void storeProposals();
+    void storeDecidesOnTheScalePlayedNow_data();
+    void storeDecidesOnTheScalePlayedNow();
     void namesInQuestionsAreText_data();
     void namesInQuestionsAreText();
     void newUserSession();
@@ -131,6 +135,8 @@ private:
     // The same with a click through the window on the button.
     bool clickAnswered(LibraryButton* button, const std::function<void(AbstractDialog*)>& answer);
     bool answered(const std::function<void()>& press, const std::function<void(AbstractDialog*)>& answer);
+    // The same with a click through the window; a question is cancelled.
+    bool clickAsks(LibraryButton* button);
     QString selectedCategory() const;
 
     MainWnd* window = nullptr;
@@ -215,6 +221,25 @@ bool TestLibraryEdit::answered(const std::function<void()>& press,
     });
     press();
     // A flow that asked nothing leaves the timer behind: let it run out here.
+    QCoreApplication::processEvents();
+    return asked;
+}
+
+bool TestLibraryEdit::clickAsks(LibraryButton* button)
+{
+    QGraphicsView* view = window->ui.centerGraphicsView;
+    const QPoint inView = view->mapFromScene(button->sceneBoundingRect().center());
+    const QPoint at = view->viewport()->mapTo(window, inView);
+    if (window->childAt(at) != view->viewport() || view->itemAt(inView) != button)
+        qFatal("the button is covered where it is clicked");
+    bool asked = false;
+    QTimer::singleShot(0, window, [&asked]() {
+        if (AbstractDialog* dialog = runningDialog()) {
+            asked = true;
+            QTest::mouseClick(buttonCaptioned(dialog, "Cancel"), Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
     return asked;
 }
@@ -481,6 +506,58 @@ void TestLibraryEdit::storeProposals()
     }
     QVERIFY(screen()->exclamationMark->isVisible());
     QCOMPARE(window->library.currentScaleIndex("2 - B"), 0);
+}
+
+void TestLibraryEdit::storeDecidesOnTheScalePlayedNow_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<bool>("asked");
+
+    const QString lydian = QStringLiteral("xoxoxoxxoxox");
+    QTest::newRow("now a scale the library lists") << keyOf("k1") << lydian << false;
+    QTest::newRow("now a scale the library lacks") << lydian << keyOf("k1") << true;
+}
+
+// A header key changes the played scale at once; what the screen shows of it
+// follows once the road is quiet. "+" pressed in between goes by the scale
+// played at the press.
+void TestLibraryEdit::storeDecidesOnTheScalePlayedNow()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, now);
+    QFETCH(bool, asked);
+
+    HeaderController* headers = window->headerController;
+    HeaderItem* formerActive = header();
+    QList<header_data> presets;
+    headers->getHeadersData(presets);
+    header_data first;
+    first.ScaleOn = true;
+    first.ScaleData = before;
+    header_data second = first;
+    second.ScaleData = now;
+    headers->findHeader(70)->data = first;
+    headers->findHeader(73)->data = second;
+    const auto restore = qScopeGuard([&] {
+        window->pushKeySlot({0x80, 73, 0});
+        RoadDrawing::flush();
+        headers->setActiveHeader(formerActive, true);
+        headers->reloadHeaders(presets);
+    });
+
+    window->pushKeySlot({0x90, 70, 100});
+    window->pushKeySlot({0x80, 70, 0});
+    RoadDrawing::flush();
+    const bool listedBefore = window->library.containsScale(before, DatabaseLibrary::LibraryRole);
+    QCOMPARE(screen()->isMatches(), listedBefore);
+
+    window->pushKeySlot({0x90, 73, 100});
+    QCOMPARE(scales()->scaleModifier(), now);
+    QCOMPARE(screen()->isMatches(), listedBefore);
+    QCOMPARE(clickAsks(screen()->scaleAdd), asked);
+    RoadDrawing::flush();
+    QCOMPARE(screen()->isMatches(), !asked);
 }
 
 // ---------------------------------------------------------------- names in questions

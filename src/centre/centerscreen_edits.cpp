@@ -118,11 +118,13 @@ void CenterScreen::deleteScale()
 
 void CenterScreen::appendScale(int focusField)
 {
-    if (matches)
-        return;
+    // Decided on the scale played now: after a header key the exclamation
+    // mark follows only once the MIDI road is quiet.
     DatabaseLibrary& library = mainWnd->library;
     scale_data proposal;
     proposal.Scale = playedMask();
+    if (library.isListedScale(proposal.Scale))
+        return;
     // A scale that lost its last category keeps its record: it is proposed as
     // it was stored.
     if (!library.getScaleData(proposal.Scale, proposal, DatabaseLibrary::LibraryRole)

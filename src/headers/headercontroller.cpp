@@ -68,11 +68,35 @@ void placeAxis(int x)
     }
 }
 
+// Loading a preset sets the switches; with the power off they show neither state.
+void showSwitchesForPower()
+{
+    if (mainWnd && !powerOn())
+        mainWnd->setBackgroundSwitches(false);
+}
+
 // Re-applies the current power state, which recomputes and redraws everything.
 void reapplyPower()
 {
     if (mainWnd)
         mainWnd->setPower(powerOn());
+}
+
+// What a header stores of the live state when it stops being the active one.
+void storeLiveState(header_data& data)
+{
+    TonicKeyController* tonic = tonicCtrl();
+    ScaleKeyController* scale = scaleCtrl();
+    data.TonicData = tonic ? tonic->tonicModifier() : QString();
+    data.TonicOn = tonic && tonic->switchOn;
+    if (data.TonicOn) {
+        data.AnchorPos = axisPosition();
+        data.AnchorValid = true;
+    } else {
+        data.AnchorValid = false;
+    }
+    data.ScaleData = scale ? scale->scaleModifier() : QString();
+    data.ScaleOn = scale && scale->switchOn;
 }
 
 } // namespace
@@ -132,6 +156,11 @@ void HeaderController::createMenuActions()
 
 void HeaderController::setActiveHeader(HeaderItem* item, bool apply)
 {
+    activate(item, apply, apply && powerOn());
+}
+
+void HeaderController::activate(HeaderItem* item, bool apply, bool load)
+{
     if (!item || !mainWnd || mainWnd->dialogOpen)
         return;
     if (item == activeHeader) {
@@ -139,59 +168,60 @@ void HeaderController::setActiveHeader(HeaderItem* item, bool apply)
         return;
     }
 
-    TonicKeyController* tonic = tonicCtrl();
-    ScaleKeyController* scale = scaleCtrl();
     HeaderItem* former = activeHeader;
-    int axis = 0;
-    // Only a header whose preset is what the live state was made from may
-    // take the live state back; one made active with the power off would get
-    // another header's tonic, scale and axis over its own preset.
-    if (former && apply && activePresetLoaded) {
+    if (former) {
         former->setStatus(HeaderItem::status_deactive);
-        former->data.TonicData = tonic ? tonic->tonicModifier() : QString();
-        former->data.TonicOn = tonic && tonic->switchOn;
-        axis = axisPosition();
-        if (former->data.TonicOn) {
-            former->data.AnchorPos = axis;
-            former->data.AnchorValid = true;
-        } else {
-            former->data.AnchorValid = false;
-        }
-        former->data.ScaleData = scale ? scale->scaleModifier() : QString();
-        former->data.ScaleOn = scale && scale->switchOn;
-        former->updateScenic();
-    } else if (former) {
-        former->setStatus(HeaderItem::status_deactive);
+        // A header made active with the power off was never loaded: the live
+        // state is another header's, and it must not take that over its own.
+        if (apply && former == liveHeader)
+            storeLiveState(former->data);
         former->updateScenic();
     }
 
     activeHeader = item;
     item->setStatus(HeaderItem::status_active);
+    if (!apply) {
+        liveHeader = item;
+    } else if (load) {
+        loadPreset(item);
+        liveHeader = item;
+    }
+    checkScaleMatches();
+}
 
-    activePresetLoaded = !apply || powerOn();
-    if (apply && powerOn()) {
-        if (item->data.TonicOn) {
-            if (AnchorsGroup* group = anchors()) {
-                group->moveBy(-axis, 0);
-                if (item->data.AnchorValid)
-                    group->moveBy(item->data.AnchorPos, 0);
-            }
-        }
-        if (tonic) {
-            if (item->data.TonicOn)
-                tonic->setSwitchOn(false);
-            else
-                tonic->setSwitchOff(false);
-            tonic->setTonicModifier(item->data.TonicData, !item->data.ScaleOn, false);
-        }
-        if (scale) {
-            if (item->data.ScaleOn)
-                scale->setSwitchOn(false);
-            else
-                scale->setSwitchOff(false);
-            scale->setScaleModifier(item->data.ScaleData, false);
+void HeaderController::loadPreset(HeaderItem* item)
+{
+    if (item->data.TonicOn) {
+        if (AnchorsGroup* group = anchors()) {
+            group->moveBy(-axisPosition(), 0);
+            if (item->data.AnchorValid)
+                group->moveBy(item->data.AnchorPos, 0);
         }
     }
+    if (TonicKeyController* tonic = tonicCtrl()) {
+        if (item->data.TonicOn)
+            tonic->setSwitchOn(false);
+        else
+            tonic->setSwitchOff(false);
+        tonic->setTonicModifier(item->data.TonicData, !item->data.ScaleOn, false);
+    }
+    if (ScaleKeyController* scale = scaleCtrl()) {
+        if (item->data.ScaleOn)
+            scale->setSwitchOn(false);
+        else
+            scale->setSwitchOff(false);
+        scale->setScaleModifier(item->data.ScaleData, false);
+    }
+}
+
+// While the power is on the keys play the active header's preset, also that
+// of a header that was made active while the power was off.
+void HeaderController::loadActivePreset()
+{
+    if (!activeHeader || activeHeader == liveHeader)
+        return;
+    loadPreset(activeHeader);
+    liveHeader = activeHeader;
     checkScaleMatches();
 }
 
@@ -293,6 +323,9 @@ void HeaderController::setHeadersStatus(bool visible)
     const int covered = power() ? power()->data(roleNote).toInt() : -1;
     for (HeaderItem* header : qAsConst(headerItems))
         header->setVisible(visible && header->key != covered);
+    // Every way of switching the power on shows the headers.
+    if (visible && powerOn())
+        loadActivePreset();
 }
 
 void HeaderController::getHeadersData(QList<header_data>& list) const
@@ -359,6 +392,10 @@ void HeaderController::copyHdr()
     if (!contextHeader)
         return;
     clipboard = contextHeader->data;
+    // The active header takes the live state back only when it is left: a
+    // copy of it is what it would store then.
+    if (contextHeader == activeHeader && activeHeader == liveHeader)
+        storeLiveState(clipboard);
     clipboardValid = true;
 }
 
@@ -430,12 +467,14 @@ void HeaderController::setTonicLock(bool on)
         }
         return;
     }
-    // Load the target for a moment, so that what it stores is what would be live.
+    // Load the target for a moment, so that what it stores is what would be
+    // live; also with the power off, where nothing else would load it.
     HeaderItem* previous = activeHeader;
-    setActiveHeader(target, true);
+    activate(target, true, true);
     target->setStatus(HeaderItem::status_deactive);
     target->setNameTonic(tonic ? tonic->tonicModifier() : QString());
-    setActiveHeader(previous, true);
+    activate(previous, true, true);
+    showSwitchesForPower();
 }
 
 void HeaderController::setScaleLock(bool on)
@@ -457,12 +496,13 @@ void HeaderController::setScaleLock(bool on)
         return;
     }
     HeaderItem* previous = activeHeader;
-    setActiveHeader(target, true);
+    activate(target, true, true);
     if (on && target->data.ScaleData.isEmpty() && scale)
         target->data.ScaleData = scale->scaleModifier();
     target->setStatus(HeaderItem::status_deactive);
     target->updateScenic();
-    setActiveHeader(previous, true);
+    activate(previous, true, true);
+    showSwitchesForPower();
 }
 
 void HeaderController::lockBoth()

@@ -21,6 +21,8 @@ public:
     ~HeaderController() override;
 
     void setActiveHeader(HeaderItem* item, bool apply);
+    // False while a header made active with the power off waits for its preset.
+    bool activePresetLoaded() const { return activeHeader && activeHeader == liveHeader; }
     void removeUnusedTempRecords();
     int findMinUserNum() const;
     void updateHeaderScenics(QString mask);
@@ -53,10 +55,10 @@ public:
     QAction* resetAction = nullptr;
     QAction* eraseAllAction = nullptr;
     HeaderItem* activeHeader = nullptr;
-    // The live tonic, scale and axis belong to the active header: its preset
-    // was loaded, or it was put in place as the live state stood. False while
-    // a header made active with the power off waits for its preset.
-    bool activePresetLoaded = true;
+    // The header whose preset the live tonic, scale and axis are: the one
+    // loaded last, or put in place as the live state stood, or written back
+    // last. Only it may take the live state back.
+    HeaderItem* liveHeader = nullptr;
     QList<HeaderItem*> headerItems;
     bool clipboardValid = false;
     header_data clipboard;
@@ -80,6 +82,9 @@ private slots:
 
 private:
     void createMenuActions();
+    void activate(HeaderItem* item, bool apply, bool load);
+    void loadPreset(HeaderItem* item);
+    void loadActivePreset();
     // Shared body of the lock and unlock entries.
     void setTonicLock(bool on);
     void setScaleLock(bool on);

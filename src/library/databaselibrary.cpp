@@ -378,6 +378,11 @@ bool DatabaseLibrary::containsScale(const QString& key, UserRole role) const
     return true;
 }
 
+bool DatabaseLibrary::isListedScale(const QString& key) const
+{
+    return containsScale(key, LibraryRole) && !findCategoriesWithScale(key).isEmpty();
+}
+
 bool DatabaseLibrary::isCustomScale(const QString& key) const
 {
     return d->customKeys.contains(key);

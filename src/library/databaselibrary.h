@@ -72,6 +72,9 @@ public:
     void setScaleData(const QString& key, const scale_data& data, UserRole role);
     bool getScaleData(const QString& key, scale_data& data, UserRole role) const;
     bool containsScale(const QString& key, UserRole role) const;
+    // A library record that some category lists: what the exclamation mark
+    // shows and the add button will not store again.
+    bool isListedScale(const QString& key) const;
     bool isCustomScale(const QString& key) const;
     void setCustomScale(const QString& key);
     QStringList customScales() const;

@@ -247,6 +247,10 @@ void SettingsStore::processAfterLoad()
         anchors->setPos(x, anchors->y());
         anchors->refresh();
     }
+    // The state just applied is the active header's own: the power coming on
+    // must not load its stored preset over it.
+    if (headers)
+        headers->liveHeader = headers->activeHeader;
     mainWnd->setPower(getPowerState());
     if (centre) {
         switch (settingAsInt(defaultKeys.at(CurrentSceneKey), centre->sceneType)) {

@@ -30,9 +30,7 @@ void MainWnd::checkScaleMatches(bool refresh)
 
     // A record that its last category gave up is no library scale any more:
     // the add button has to be able to store it again.
-    scale_data record;
-    if (library.getScaleData(mask, record, DatabaseLibrary::LibraryRole)
-        && !library.findCategoriesWithScale(mask).isEmpty())
+    if (library.isListedScale(mask))
         centerScreen->showExclamationMark(true);
     if (centerScreen->libraryShown)
         centerScreen->updateSceneDescr(mask);

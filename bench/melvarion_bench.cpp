@@ -472,7 +472,7 @@ std::vector<Bytes> messagesOf(Stream stream, int count, int offset)
 // the given rate (in bursts when burst > 1), and checks what comes out of the
 // program against the model. False when something is missing or wrong.
 bool playSideBySide(MelvarionRun& run, JackTestClient& echoDriver, MelvarionModel& model, const std::vector<Bytes>& messages,
-                    int burst, double rate)
+                    int burst, double rate, const char* part)
 {
     JackTestClient& client = run.client();
     std::vector<Bytes> expected;
@@ -515,13 +515,12 @@ bool playSideBySide(MelvarionRun& run, JackTestClient& echoDriver, MelvarionMode
         size_t same = 0;
         while (same < got.size() && same < expected.size() && got[same] == expected[same])
             ++same;
-        std::printf("    the program's output differs from the model's from message %zu on (%zu out, %zu expected)\n", same,
-                    got.size(), expected.size());
-        return false;
+        std::printf("    %s: the program's output differs from the model's from message %zu on (%zu out, %zu expected)\n",
+                    part, same, got.size(), expected.size());
     }
     if (echoDriver.received().size() != messages.size())
-        std::printf("    the echo client returned %zu of %zu\n", echoDriver.received().size(), messages.size());
-    return true;
+        std::printf("    %s: the echo client returned %zu of %zu\n", part, echoDriver.received().size(), messages.size());
+    return got == expected && echoDriver.received().size() == messages.size();
 }
 
 // The clients of one kind added up: counts summed, times of the one that
@@ -633,15 +632,17 @@ int callbackWork(MelvarionRun& run, double seconds)
                 model.feed(m);
         }
         const int count = int(rate * seconds) / 20 * 20;
+        std::printf("%s\n", p.name);
+        std::fflush(stdout);
         // Warm-up: whatever the path uses first is in place before counting.
-        bool ok = playSideBySide(run, echoDriver, model, messagesOf(p.stream, 1000, offset), p.burst, rate);
+        bool ok = playSideBySide(run, echoDriver, model, messagesOf(p.stream, 1000, offset), p.burst, rate, "warm-up");
         offset += 1000;
         Summary programBefore, ownBefore, program, own;
         if (!counter.take(run, &programBefore, &ownBefore)) {
             std::fprintf(stderr, "no summary came from the callback counter\n");
             return 1;
         }
-        ok = playSideBySide(run, echoDriver, model, messagesOf(p.stream, count, offset), p.burst, rate) && ok;
+        ok = playSideBySide(run, echoDriver, model, messagesOf(p.stream, count, offset), p.burst, rate, "counted") && ok;
         offset += count;
         if (!counter.take(run, &program, &own)) {
             std::fprintf(stderr, "no summary came from the callback counter\n");
@@ -649,7 +650,6 @@ int callbackWork(MelvarionRun& run, double seconds)
         }
         if (!ok)
             status = 1;
-        std::printf("%s\n", p.name);
         Row input, output, echoRow;
         input.label = "input callback";
         output.label = "output callback";
@@ -665,6 +665,11 @@ int callbackWork(MelvarionRun& run, double seconds)
         for (const ClientSummary& c : own.clients)
             if (c.name == "melvarion-bench-echo")
                 echoRow.add(c);
+        // The stream's rate in the server's time: a server that skips or
+        // stretches cycles shows here.
+        if (input.found && input.cycles > 0)
+            std::printf("    %.0f messages in %.0f cycles: %.0f a second of the server's time\n", input.messages, input.cycles,
+                        input.messages * client.sampleRate() / (input.cycles * client.bufferSize()));
         input.print();
         output.print();
         echoRow.print();

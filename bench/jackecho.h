@@ -15,6 +15,8 @@ public:
     JackEcho& operator=(const JackEcho&) = delete;
 
     bool isOpen() const { return client != nullptr; }
+    // Whether the server runs its clients' process threads in real time.
+    bool isRealtime() const { return client && jack_is_realtime(client); }
     std::string inPortName() const;
     std::string outPortName() const;
 

@@ -118,9 +118,12 @@ void LoggerModel::log(LoggerModelLogLevel level, QString const& message, unsigne
     if (id == 0)
         id = static_cast<unsigned long long>(reinterpret_cast<quintptr>(QThread::currentThreadId()))
              | idThreadTag;
-    QTime const now = QTime::currentTime();
 
     QWriteLocker locker(&itemsLock);
+    // Read under the lock, so that the times rise in queue order and two
+    // threads that log never convert the local time at once: the C library
+    // guards its time-zone state with a lock ThreadSanitizer cannot see.
+    QTime const now = QTime::currentTime();
     LoggerItem* item;
     if (static_cast<unsigned int>(items.size()) == queueLength) {
         // A full queue reuses its oldest entry, so logging stops allocating.

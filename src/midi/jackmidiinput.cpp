@@ -1,5 +1,7 @@
 #include "midi/jackmidiinput.h"
 
+#include "midi/nonblocking.h"
+
 #include <jack/midiport.h>
 
 #include <utility>
@@ -136,7 +138,7 @@ std::string JackMidiInput::getPortName(unsigned int portNumber)
     return names[portNumber];
 }
 
-int JackMidiInput::process(jack_nframes_t frames, void* self)
+int JackMidiInput::process(jack_nframes_t frames, void* self) MELVARION_NONBLOCKING
 {
     auto* input = static_cast<JackMidiInput*>(self);
     jack_port_t* port = input->jack.port();

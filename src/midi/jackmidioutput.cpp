@@ -1,5 +1,7 @@
 #include "midi/jackmidioutput.h"
 
+#include "midi/nonblocking.h"
+
 #include <jack/midiport.h>
 
 #include <chrono>
@@ -169,7 +171,7 @@ void JackMidiOutput::sendMessage(const unsigned char* message, size_t size)
     jack_ringbuffer_write(queue, reinterpret_cast<const char*>(message), size);
 }
 
-int JackMidiOutput::process(jack_nframes_t frames, void* self)
+int JackMidiOutput::process(jack_nframes_t frames, void* self) MELVARION_NONBLOCKING
 {
     auto* output = static_cast<JackMidiOutput*>(self);
     jack_port_t* port = output->jack.port();

@@ -277,7 +277,7 @@ void CenterScreen::addMidiPortsListView()
     portsBackground->setPos(320.0, 15.0);
 
     const QString sheet = readStyleSheet(QStringLiteral(":/Resources/MidiIoScreen/MIDI_Ports_list-mac.qss"));
-    auto makeList = [this, &sheet](QPoint at) {
+    auto makeList = [&sheet](QPoint at) {
         auto* list = new QListWidget(mainWnd);
         list->move(at);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

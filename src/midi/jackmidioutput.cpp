@@ -189,7 +189,7 @@ void JackMidiOutput::sendMessage(const unsigned char* message, size_t size)
     jack_ringbuffer_write(queue, reinterpret_cast<const char*>(message), size);
 }
 
-bool JackMidiOutput::sendOwedReleases(void* buffer)
+bool JackMidiOutput::sendOwedReleases(void* buffer) MELVARION_NONBLOCKING
 {
     for (size_t word = 0; word < owed.size(); ++word) {
         uint64_t bits = owed[word].exchange(0, std::memory_order_acq_rel);

@@ -1,8 +1,12 @@
 #pragma once
 
-// What runs on JACK's realtime thread keeps its rules: no allocation, no lock
-// that can wait, no blocking call. The realtime sanitizer build checks every
-// function marked MELVARION_NONBLOCKING and all that it calls.
+// MELVARION_NONBLOCKING marks a function that runs on a realtime thread, a
+// JACK process callback: nothing it reaches may allocate, free, take a lock
+// that can wait or make a call that can block, or every client in the graph
+// hears a dropout. Clang knows the attribute, and the RealtimeSanitizer build
+// (scripts/sanitize realtime) stops the program at any such call reached
+// from a marked function, inside Qt and JACK as well. Other compilers go
+// without it.
 
 #if defined(__has_feature)
 #if __has_feature(realtime_sanitizer)

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -55,6 +56,7 @@ bool MelvarionRun::launch(QString* why, bool withInput)
     }
 
     process = std::make_unique<QProcess>();
+    endShown = false;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process->setProcessEnvironment(env);
@@ -105,7 +107,7 @@ bool MelvarionRun::start(QString* why)
     // The road is open once a message comes back.
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 20000) {
+    while (timer.elapsed() < 20000 && !hasEnded()) {
         midi->clearReceived();
         midi->send(marker(0));
         if (midi->waitForCount(1, 200)) {
@@ -120,7 +122,29 @@ bool MelvarionRun::start(QString* why)
 
 bool MelvarionRun::isRunning() const
 {
-    return process && process->state() == QProcess::Running;
+    // QProcess learns of the end only from an event loop, which the tests do
+    // not run while they wait, or from a wait: this one does not block.
+    return process && process->state() == QProcess::Running && !process->waitForFinished(0);
+}
+
+bool MelvarionRun::hasEnded()
+{
+    if (!process || isRunning())
+        return false;
+    if (!endShown) {
+        // A sanitizer ends the program with a report on its stderr, a
+        // crash with the last lines it wrote: either belongs in the output
+        // of the test that was waiting for an answer.
+        endShown = true;
+        const QByteArray written = output();
+        const int report = written.lastIndexOf("==ERROR: ");
+        const int from = report >= 0 ? written.lastIndexOf('\n', report) + 1 : std::max(0, written.size() - 4000);
+        const QString how = process->exitStatus() == QProcess::CrashExit
+                                ? QStringLiteral("crashed")
+                                : QStringLiteral("exit code %1").arg(process->exitCode());
+        qWarning("the program has ended (%s); the end of what it wrote:\n%s", qPrintable(how), written.mid(from).constData());
+    }
+    return true;
 }
 
 QByteArray MelvarionRun::output()
@@ -201,7 +225,7 @@ std::vector<MelvarionRun::Bytes> MelvarionRun::collect(int timeoutMs)
     timer.start();
     std::vector<Bytes> answer;
     size_t seen = 0;
-    while (timer.elapsed() < timeoutMs) {
+    while (timer.elapsed() < timeoutMs && !hasEnded()) {
         const auto& events = midi->poll();
         for (; seen < events.size(); ++seen) {
             if (events[seen].bytes == end)

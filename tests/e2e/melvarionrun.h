@@ -58,6 +58,10 @@ public:
     void setProgram(const QString& path, const QString& workingDirectory = QString());
 
 private:
+    // True once the program has ended; the first time it says how, with the
+    // end of what the program wrote.
+    bool hasEnded();
+
     std::unique_ptr<JackTestClient> midi;
     std::unique_ptr<QProcess> process;
     std::unique_ptr<QProcess> deafReader;
@@ -67,4 +71,5 @@ private:
     QString logFile;
     std::unique_ptr<QTemporaryFile> ownLog;
     int markerCount = 0;
+    bool endShown = false;
 };

@@ -4,13 +4,18 @@
 // Runs under scripts/with-midi-server (a private JACK server).
 #include "e2ehelpers.h"
 #include "melvarionrun.h"
+#include "melvarionmodel.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <map>
+#include <random>
+#include <set>
 #include <thread>
+#include <utility>
 
 using namespace e2e;
 
@@ -131,6 +136,113 @@ private slots:
         QVERIFY(notes > 0);
         for (const auto& entry : sounding)
             QVERIFY2(entry.second == 0, qPrintable(QStringLiteral("note %1: %2 left open").arg(entry.first).arg(entry.second)));
+    }
+
+    void quittingAfterLongBusySessionEndsNotes_data()
+    {
+        QTest::addColumn<int>("waitingHeaderKeys");
+        QTest::newRow("quiet at the end") << 0;
+        QTest::newRow("a flood of header keys still waiting") << 100000;
+    }
+
+    void quittingAfterLongBusySessionEndsNotes()
+    {
+        QFETCH(int, waitingHeaderKeys);
+        MelvarionRun run;
+        QString why;
+        QVERIFY2(run.start(&why), qPrintable(why));
+        JackTestClient& midi = run.client();
+        MelvarionModel model;
+        std::mt19937 random(20240612u);
+        const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+        const auto headerKey = [&] {
+            int note;
+            do
+                note = pick(22, 106);
+            while (!MelvarionModel::isBlack(note) || note == MelvarionModel::powerKey);
+            return note;
+        };
+        const auto whiteKey = [&] {
+            int note;
+            do
+                note = pick(36, 96);
+            while (MelvarionModel::isBlack(note));
+            return note;
+        };
+        // Every burst arrives in one cycle and must come out as the model says.
+        const auto play = [&](const Messages& burst) {
+            Messages expected;
+            for (const Bytes& message : burst)
+                for (Bytes& out : model.feed(message))
+                    expected.push_back(std::move(out));
+            const Messages actual = run.exchangeBurst(burst, 20000);
+            if (actual != expected)
+                QTest::qFail(qPrintable(QStringLiteral("after %1: got %2, expected %3")
+                                            .arg(show(burst), show(actual), show(expected))),
+                             __FILE__, __LINE__);
+            return actual == expected;
+        };
+
+        // The session: the power on, then header after header, each with
+        // chords, a controller and notes of another channel.
+        if (!play({noteOn(MelvarionModel::powerKey, 100), noteOff(MelvarionModel::powerKey)}))
+            return;
+        QVERIFY(model.power());
+        for (int round = 0; round < 400; ++round) {
+            const int header = headerKey();
+            const int low = whiteKey();
+            int high = whiteKey();
+            while (high == low)
+                high = whiteKey();
+            const int other = pick(30, 90);
+            const auto velocity = static_cast<unsigned char>(pick(1, 127));
+            if (!play({noteOn(header, 100), noteOff(header), noteOn(low, pick(1, 127)), noteOn(high, pick(1, 127)),
+                       {0xB0, 7, velocity}, noteOn(other, 80, 3)}))
+                return;
+            if (!play({noteOff(low), noteOn(high, 0), noteOff(other, 0, 3), {0xE0, 0, velocity}}))
+                return;
+        }
+
+        // Three notes sound when the program is told to go.
+        const Messages held{noteOn(60, 100), noteOn(64, 90), noteOn(62, 80, 3)};
+        Messages sounding;
+        for (const Bytes& message : held)
+            for (Bytes& out : model.feed(message))
+                sounding.push_back(std::move(out));
+        E2E_COMPARE(run.exchange(held), sounding);
+        QCOMPARE(sounding.size(), size_t(3));
+        // What a player leaves behind in a hurry: header keys by the
+        // thousand, more than the window takes in as fast as they come.
+        for (int i = 0; i < waitingHeaderKeys / 2; ++i) {
+            const int header = headerKey();
+            midi.send(noteOn(header, 100));
+            midi.send(noteOff(header));
+        }
+        QVERIFY(midi.waitAllSent(120000));
+
+        midi.clearReceived();
+        QElapsedTimer clock;
+        clock.start();
+        run.signal(SIGTERM);
+        QVERIFY2(run.waitForExit(120000), "the program did not end");
+        const qint64 quitMs = clock.elapsed();
+        midi.settle(100);
+        qInfo("quit took %lld ms", quitMs);
+        QVERIFY(run.exitedNormally());
+        QCOMPARE(run.exitCode(), 0);
+
+        // One note-off for each note that sounded, by channel and note, and
+        // nothing else: the header keys sound nothing.
+        std::set<std::pair<int, int>> notes;
+        for (const Bytes& on : sounding)
+            notes.insert({on[0] & 0x0F, on[1]});
+        Messages ends;
+        for (const auto& [channel, note] : notes)
+            ends.push_back(noteOff(note, 0, channel + 1));
+        Messages after;
+        for (const JackTestClient::Event& event : midi.received())
+            after.push_back(event.bytes);
+        E2E_COMPARE(after, ends);
     }
 
     void unreadDebugStreamStopsNoRoad()

@@ -38,7 +38,8 @@ int main(int argc, char* argv[])
     const int result = application.exec();
     window.reset();
     mainWnd = nullptr;
-    // The last lines, unless nobody reads them.
-    DebugOutput::flushInstalled(500);
+    // The last lines, unless nobody reads them: a reader that has fallen
+    // behind must not hold up the quit.
+    DebugOutput::flushInstalled(200);
     return result;
 }

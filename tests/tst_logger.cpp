@@ -263,6 +263,7 @@ private slots:
     void fileThroughModel();
     void debugOutputNeverWaitsForItsReader();
     void debugOutputWritesWithoutBeingAsked();
+    void debugOutputCanLetTheNewestLinesGoFirst();
 };
 
 void TestLogger::init()
@@ -1605,6 +1606,68 @@ void TestLogger::debugOutputWritesWithoutBeingAsked()
         return uint64_t(readSome().count(QByteArray::fromStdString(longLine) + '\n')) + output.droppedLines();
     };
     QTRY_COMPARE(arrived(), uint64_t(300));
+}
+
+void TestLogger::debugOutputCanLetTheNewestLinesGoFirst()
+{
+    // At exit a reader that has fallen behind gets the last lines, which say
+    // how the program ended, without the backlog before them; every line is
+    // still either written or counted.
+    int pipeEnds[2];
+    QCOMPARE(pipe(pipeEnds), 0);
+    const auto closePipe = qScopeGuard([&] {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+    });
+    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    QByteArray text;
+    const auto readSome = [&] {
+        char buffer[65536];
+        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, int(got));
+    };
+    const std::string line(79, 'x');
+    const int lines = 5000;
+    DebugOutput output(pipeEnds[1], 64 * 1024);
+    // Whatever happens below, the writer must not be left blocked on the pipe.
+    const auto drain = qScopeGuard([&] {
+        while (!output.flush(1))
+            readSome();
+    });
+    // Nobody reads: the pipe fills, the writer stops in the middle of a
+    // batch, the queue fills behind it.
+    for (int i = 0; i < lines; ++i) {
+        output.write(line);
+        if (i == lines / 2)
+            QTest::qWait(50);
+    }
+    output.write("the end");
+    QVERIFY(!output.flush(50));
+
+    output.dropAllButNewest(16);
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.flush(1) && clock.elapsed() < 10000)
+        readSome();
+    readSome();
+    int kept = 0;
+    uint64_t told = 0;
+    QByteArray last;
+    for (const QByteArray& entry : text.split('\n')) {
+        if (!entry.isEmpty() && !entry.startsWith('('))
+            last = entry;
+        if (entry.startsWith('(')) {
+            QVERIFY2(entry.endsWith(" debug lines dropped: nobody was reading)"), entry.constData());
+            told += entry.mid(1).split(' ').first().toULongLong();
+        } else if (entry == QByteArray::fromStdString(line)) {
+            ++kept;
+        }
+    }
+    QCOMPARE(last, QByteArray("the end"));
+    // What the pipe held when reading began, and not the rest of the batch.
+    QVERIFY2(kept * int(line.size() + 1) <= 2 * 64 * 1024, qPrintable(QString::number(kept)));
+    QCOMPARE(told, output.droppedLines());
+    QCOMPARE(uint64_t(kept) + told, uint64_t(lines));
 }
 
 QTEST_GUILESS_MAIN(TestLogger)

@@ -19,6 +19,10 @@ constexpr size_t installedCapacity = 1u << 20;
 // While lines keep coming, the writer collects them this often.
 constexpr auto writerRound = std::chrono::milliseconds(10);
 
+// What a slow reader still gets at exit: the last few dozen lines, which
+// tell how the program ended, not the road's chatter from before.
+constexpr size_t newestAtExit = 4 * 1024;
+
 } // namespace
 
 DebugOutput::DebugOutput(int fd, size_t capacityBytes)
@@ -69,6 +73,19 @@ bool DebugOutput::flush(int timeoutMs)
                             [this] { return lines.empty() && dropped == 0 && !writing; });
 }
 
+void DebugOutput::dropAllButNewest(size_t keepBytes)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    while (queuedBytes > keepBytes && !lines.empty()) {
+        queuedBytes -= lines.front().size();
+        lines.pop_front();
+        ++dropped;
+        ++droppedTotal;
+    }
+    if (writing)
+        skipBatch = true;
+}
+
 uint64_t DebugOutput::droppedLines() const
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -112,15 +129,24 @@ void DebugOutput::run()
         queuedBytes = 0;
         const uint64_t lost = dropped;
         dropped = 0;
+        skipBatch = false;
         writing = true;
         lock.unlock();
-        for (const std::string& line : batch)
-            writeAll(line.data(), line.size());
+        uint64_t skipped = 0;
+        for (const std::string& line : batch) {
+            if (skipBatch)
+                ++skipped;
+            else
+                writeAll(line.data(), line.size());
+        }
         if (lost != 0) {
             const std::string note = "(" + std::to_string(lost) + " debug lines dropped: nobody was reading)\n";
             writeAll(note.data(), note.size());
         }
         lock.lock();
+        // Said with the next batch, like lines the full queue refused.
+        dropped += skipped;
+        droppedTotal += skipped;
         writing = false;
         written.notify_all();
     }
@@ -138,8 +164,15 @@ void DebugOutput::install()
 
 void DebugOutput::flushInstalled(int timeoutMs)
 {
-    if (installed)
-        installed->flush(timeoutMs);
+    if (!installed)
+        return;
+    // After a busy session a slow reader has up to the whole queue still to
+    // take: rather than wait for that, let the last lines go first.
+    const int first = timeoutMs / 4;
+    if (!installed->flush(first)) {
+        installed->dropAllButNewest(newestAtExit);
+        installed->flush(timeoutMs - first);
+    }
 }
 
 void DebugOutput::setHandlerTarget(DebugOutput* output)

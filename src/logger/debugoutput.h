@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -36,12 +37,17 @@ public:
     // Waits until everything queued is written, for at most timeoutMs;
     // true when it was.
     bool flush(int timeoutMs);
+    // Drops every line still waiting, also those of a batch the writer has
+    // begun, except the newest that fit in keepBytes; the dropped ones are
+    // counted like those the full queue refuses.
+    void dropAllButNewest(size_t keepBytes);
     uint64_t droppedLines() const;
 
     // Makes the process's debug stream go to stderr through one such
     // output that lives as long as the process.
     static void install();
-    // Waits a little for the process's output to be written; at exit.
+    // Waits at most timeoutMs for the process's output to be written; at
+    // exit. A reader that keeps up gets every line, a slow one the newest.
     static void flushInstalled(int timeoutMs);
     // The message handler of that output, and of one given output.
     static void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
@@ -64,5 +70,7 @@ private:
     bool stopping = false;
     bool asleep = true; // the writer waits for a wake-up, not for its next round
     bool flushRequested = false;
+    // Tells the writer to leave the rest of its batch; read between lines.
+    std::atomic<bool> skipBatch{false};
     std::thread writer;
 };

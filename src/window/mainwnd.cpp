@@ -176,10 +176,12 @@ MainWnd::MainWnd()
 
 MainWnd::~MainWnd()
 {
-    // No receive thread may take the road into a window that is going away.
+    // No receive thread may take the road into a window that is going away,
+    // and what they handed over is not played any more.
     RoadGate::setOpen(false);
+    closing = true;
     closeAllMidiPorts();
-    takeHandedOver();
+    dropHandedOver();
     RoadDrawing::flush();
     // Nothing may reopen a port while the lists go.
     disconnect(centerScreen->midiInList, nullptr, this, nullptr);

@@ -58,8 +58,11 @@ public:
     void closeInEntry(RtMidiIn*& entry);
     void closeOutEntry(RtMidiOut*& entry);
     // Window's thread: takes down the road what receive threads handed over,
-    // in the order it came.
-    void takeHandedOver();
+    // in the order it came: a slice of a few milliseconds, the rest after
+    // the window's other events, or everything.
+    void takeHandedOver(bool everything = false);
+    // At quit: what still waits goes unplayed; the outputs end what sounds.
+    void dropHandedOver();
     // Before the process ends: stops every input callback, then closes
     // every port and its client.
     void closeAllMidiPorts();
@@ -145,12 +148,15 @@ public:
 
 private:
     void endSoundingNotes(RtMidiOut* port);
+    bool nextHandedOver(midi::RoadMessage& message);
     // One message down the whole road: the keys it plays, then what passes through.
     void takeRoad(const midi::RoadMessage& message);
     void playKey(const midi::RoadMessage& message);
     void passThrough(const midi::RoadMessage& message);
 
     RoadWake* roadWake = nullptr;
+    // The window is going: messages handed over are no longer played.
+    bool closing = false;
 
     QHash<QPair<qint64, quint64>, QPixmap> shinedCells;
 

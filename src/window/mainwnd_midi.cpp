@@ -15,6 +15,7 @@
 #include "window/roadinlet.h"
 #include "window/roadwake.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMetaMethod>
 #include <QStringList>
@@ -23,6 +24,10 @@
 
 
 namespace {
+
+// How long the window's thread takes handed-over messages before it lets
+// its other events in.
+constexpr qint64 handOverSliceMs = 2;
 
 // Pressing a black key may change the header or the power, which redraws
 // much of the window at once: that stays on the window's thread.
@@ -84,7 +89,36 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* u
         RoadWake::ask();
 }
 
-void MainWnd::takeHandedOver()
+bool MainWnd::nextHandedOver(midi::RoadMessage& message)
+{
+    // The oldest of what every input handed over goes first.
+    RoadInlet* from = nullptr;
+    const RoadInlet::Entry* oldest = nullptr;
+    const auto consider = [&](RoadInlet* inlet) {
+        const RoadInlet::Entry* entry = inlet ? inlet->front() : nullptr;
+        if (entry && (!oldest || entry->before(*oldest))) {
+            oldest = entry;
+            from = inlet;
+        }
+    };
+    consider(ownInlet.get());
+    for (RoadInlet* inlet : qAsConst(inlets))
+        consider(inlet);
+    if (from) {
+        message = oldest->message;
+        from->pop();
+        return true;
+    }
+    // Releases that found a full ring come last, but they do come.
+    if (ownInlet && ownInlet->takeOwedRelease(message))
+        return true;
+    for (RoadInlet* inlet : qAsConst(inlets))
+        if (inlet->takeOwedRelease(message))
+            return true;
+    return false;
+}
+
+void MainWnd::takeHandedOver(bool everything)
 {
     // A dialog's event loop may wake this again from inside the road.
     static bool taking = false;
@@ -92,40 +126,31 @@ void MainWnd::takeHandedOver()
         return;
     taking = true;
     const bool told = isSignalConnected(QMetaMethod::fromSignal(&MainWnd::signalKey));
-    for (;;) {
-        // The oldest of what every input handed over goes first.
-        RoadInlet* from = nullptr;
-        const RoadInlet::Entry* oldest = nullptr;
-        const auto consider = [&](RoadInlet* inlet) {
-            const RoadInlet::Entry* entry = inlet ? inlet->front() : nullptr;
-            if (entry && (!oldest || entry->before(*oldest))) {
-                oldest = entry;
-                from = inlet;
-            }
-        };
-        consider(ownInlet.get());
-        for (RoadInlet* inlet : qAsConst(inlets))
-            consider(inlet);
-        midi::RoadMessage message;
-        if (from) {
-            message = oldest->message;
-            from->pop();
-        } else {
-            // Releases that found a full ring come last, but they do come.
-            bool owed = ownInlet && ownInlet->takeOwedRelease(message);
-            for (auto it = inlets.cbegin(); !owed && it != inlets.cend(); ++it)
-                owed = it.value()->takeOwedRelease(message);
-            if (!owed)
-                break;
-        }
+    QElapsedTimer slice;
+    slice.start();
+    midi::RoadMessage message;
+    for (int taken = 1; nextHandedOver(message); ++taken) {
         if (told)
             emit signalKey(toList(message));
         takeRoad(message);
         // Counted off only now: till it has left, nothing that came after it
         // may take the road on a receive thread.
         RoadDrawing::messageTaken();
+        // After a flood the backlog is seconds of work: the window's other
+        // events, a close among them, get their turn between slices.
+        if (!everything && taken % 16 == 0 && slice.elapsed() >= handOverSliceMs && RoadDrawing::messagesWaiting()) {
+            RoadWake::ask();
+            break;
+        }
     }
     taking = false;
+}
+
+void MainWnd::dropHandedOver()
+{
+    midi::RoadMessage message;
+    while (nextHandedOver(message))
+        RoadDrawing::messageTaken();
 }
 
 void MainWnd::roadSlot(QList<int> message)
@@ -264,7 +289,12 @@ void MainWnd::closeInEntry(RtMidiIn*& entry)
         }
         entry->cancelCallback();
         RoadInlet* inlet = inlets.value(entry);
-        takeHandedOver();
+        // What it handed over arrived, and is played; unless the program
+        // quits, when the outputs end whatever sounds.
+        if (closing)
+            dropHandedOver();
+        else
+            takeHandedOver(true);
         inlets.remove(entry);
         delete inlet;
         delete entry;

@@ -3,8 +3,8 @@
 // debug stream that nobody reads never stops the road.
 // Runs under scripts/with-midi-server (a private JACK server).
 #include "e2ehelpers.h"
-#include "melvarionrun.h"
 #include "melvarionmodel.h"
+#include "melvarionrun.h"
 
 #include <QtTest>
 

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <map>
+#include <thread>
 #include <vector>
 
 // Small helpers shared by the end-to-end tests.
@@ -48,6 +51,62 @@ inline QStringList offThreadWarnings(const QByteArray& output)
             || line.contains("outside the GUI thread"))
             found << QString::fromLocal8Bit(line);
     return found;
+}
+
+// Channel-1 notes, each ended two messages later, with a controller between,
+// sent from a thread of its own until the flood goes: a player who never
+// stops, while the test closes what the notes go through.
+class Flood
+{
+public:
+    Flood(JackTestClient& client, double messagesPerSecond) : client(client)
+    {
+        client.setRate(messagesPerSecond);
+        sender = std::thread([this] {
+            for (int round = 0; !stop; ++round) {
+                const int note = 36 + 2 * (round % 24);
+                this->client.send(noteOn(note, 100));
+                this->client.send({0xB0, 7, static_cast<unsigned char>(round % 128)});
+                this->client.send(noteOff(note));
+            }
+        });
+    }
+    ~Flood()
+    {
+        stop = true;
+        sender.join();
+        client.setRate(0);
+    }
+    Flood(const Flood&) = delete;
+    Flood& operator=(const Flood&) = delete;
+
+private:
+    JackTestClient& client;
+    std::atomic<bool> stop{false};
+    std::thread sender;
+};
+
+// The notes that the events leave sounding, with how many note-ons each
+// still lacks a note-off for; empty when every note-on was ended. Counts the
+// note-ons in *notes.
+inline QStringList notesLeftOpen(const std::vector<JackTestClient::Event>& events, int* notes = nullptr)
+{
+    std::map<int, int> open;
+    for (const JackTestClient::Event& event : events) {
+        const Bytes& m = event.bytes;
+        if (m.size() != 3 || (m[0] & 0xE0) != 0x80)
+            continue;
+        const bool on = (m[0] & 0xF0) == 0x90 && m[2] != 0;
+        const int key = (m[0] & 0x0F) * 128 + m[1];
+        open[key] += on ? 1 : -1;
+        if (on && notes)
+            ++*notes;
+    }
+    QStringList left;
+    for (const auto& entry : open)
+        if (entry.second != 0)
+            left << QStringLiteral("channel %1 note %2: %3").arg(entry.first / 128 + 1).arg(entry.first % 128).arg(entry.second);
+    return left;
 }
 
 } // namespace e2e

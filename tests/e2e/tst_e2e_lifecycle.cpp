@@ -9,12 +9,9 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
-#include <map>
 #include <random>
 #include <set>
-#include <thread>
 #include <utility>
 
 using namespace e2e;
@@ -103,39 +100,19 @@ private slots:
         QVERIFY2(run.start(&why), qPrintable(why));
         JackTestClient& midi = run.client();
         midi.clearReceived();
-        midi.setRate(20000);
-        std::atomic<bool> stop{false};
-        std::thread flood([&] {
-            for (int round = 0; !stop; ++round) {
-                const int note = 36 + 2 * (round % 24);
-                midi.send(noteOn(note, 100));
-                midi.send({0xB0, 7, static_cast<unsigned char>(round % 128)});
-                midi.send(noteOff(note));
-            }
-        });
-        QTest::qWait(300);
-        run.signal(SIGTERM);
-        const bool ended = run.waitForExit(20000);
-        stop = true;
-        flood.join();
-        QVERIFY2(ended, "the program did not end");
+        {
+            const Flood flood(midi, 20000);
+            QTest::qWait(300);
+            run.signal(SIGTERM);
+            QVERIFY2(run.waitForExit(20000), "the program did not end");
+        }
         QVERIFY(run.exitedNormally());
         QCOMPARE(run.exitCode(), 0);
         midi.settle(100);
-        std::map<int, int> sounding;
         int notes = 0;
-        for (const JackTestClient::Event& event : midi.received()) {
-            const Bytes& m = event.bytes;
-            if (m.size() == 3 && m[0] == 0x90 && m[2] != 0) {
-                ++sounding[m[1]];
-                ++notes;
-            } else if (m.size() == 3 && (m[0] == 0x80 || m[0] == 0x90)) {
-                --sounding[m[1]];
-            }
-        }
+        const QStringList open = notesLeftOpen(midi.received(), &notes);
         QVERIFY(notes > 0);
-        for (const auto& entry : sounding)
-            QVERIFY2(entry.second == 0, qPrintable(QStringLiteral("note %1: %2 left open").arg(entry.first).arg(entry.second)));
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(QStringLiteral("; "))));
     }
 
     void quittingAfterLongBusySessionEndsNotes_data()

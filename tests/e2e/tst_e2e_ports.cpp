@@ -18,7 +18,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <map>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -253,51 +252,27 @@ private slots:
         const QList<QListWidgetItem*> ownRows = inList->findItems(QStringLiteral("Melvarion MIDI In"), Qt::MatchExactly);
         QCOMPARE(ownRows.size(), 1);
 
-        // Chords on channel 1 and controllers, each note ended a little later.
-        player.setRate(20000);
-        std::atomic<bool> stop{false};
-        std::thread flood([&] {
-            for (int round = 0; !stop; ++round) {
-                const auto note = static_cast<unsigned char>(36 + round % 48);
-                player.send({0x90, note, 100});
-                player.send({0xB0, 7, static_cast<unsigned char>(round % 128)});
-                player.send({0x80, note, 0});
+        {
+            const e2e::Flood flood(player, 20000);
+            QTest::qWait(200);
+            if (!closingTheWindow) {
+                for (int i = 0; i < 10; ++i) {
+                    ownRows.first()->setSelected(false);
+                    QTest::qWait(20);
+                    ownRows.first()->setSelected(true);
+                    QTest::qWait(20);
+                }
+                QTest::qWait(100);
             }
-        });
-        QTest::qWait(200);
-        if (closingTheWindow) {
-            window.reset();
-        } else {
-            for (int i = 0; i < 10; ++i) {
-                ownRows.first()->setSelected(false);
-                QTest::qWait(20);
-                ownRows.first()->setSelected(true);
-                QTest::qWait(20);
-            }
-            QTest::qWait(100);
             window.reset();
         }
-        stop = true;
-        flood.join();
-        player.setRate(0);
 
         // Every note-on that left was ended, the last ones as the window went.
         player.settle(300);
-        std::map<int, int> sounding;
         int notes = 0;
-        for (const JackTestClient::Event& event : player.received()) {
-            const e2e::Bytes& m = event.bytes;
-            QVERIFY2(m.size() == 3, qPrintable(e2e::show({m})));
-            if (m[0] == 0x90 && m[2] != 0) {
-                ++sounding[m[1]];
-                ++notes;
-            } else if (m[0] == 0x80 || (m[0] == 0x90 && m[2] == 0)) {
-                --sounding[m[1]];
-            }
-        }
+        const QStringList open = e2e::notesLeftOpen(player.received(), &notes);
         QVERIFY(notes > 0);
-        for (const auto& entry : sounding)
-            QVERIFY2(entry.second == 0, qPrintable(QStringLiteral("note %1: %2 left open").arg(entry.first).arg(entry.second)));
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(QStringLiteral("; "))));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/poweritem.h"
 #include "engine/itemroles.h"
 #include "engine/roadlog.h"
+#include "midi/realtime.h"
 #include "engine/scalekeycontroller.h"
 #include "headers/headercontroller.h"
 #include "headers/headeritem.h"
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -44,6 +46,7 @@ public:
     };
 
     bool isEmpty() const { return count == 0; }
+    void touch() { realtime::touchPages(cells.data(), sizeof cells); }
     // The value kept for the item, made if need be; null when the table is full.
     Value* at(Item* item)
     {
@@ -133,10 +136,21 @@ constexpr int longestWaitMs = 40;
 // microseconds, a small part of the shortest period players use.
 constexpr int sliceSize = 16;
 
+using Clock = std::chrono::steady_clock;
+
 // Whoever is on the road reads and writes these (see RoadGate), except
-// for the two atomics.
+// for the atomics.
 std::atomic<int> queuedMessages{0};
+// A receive thread has asked the window's thread to see to the drawing.
 std::atomic<bool> scheduleAsked{false};
+// The window's thread has the drawing in hand (its timer runs, or it draws
+// slice by slice) until nothing waits: a receive thread then wakes nobody.
+std::atomic<bool> drawingArmed{false};
+// When the road was last left, for the quiet the drawing waits for.
+std::atomic<Clock::rep> lastRoadEnd{0};
+// Receive thread: the wake-up it owes the window's thread, made once it has
+// left the road (RoadDrawing::takeOwedWake).
+thread_local bool wakeOwed = false;
 int depth = 0;
 int passes = 0;
 ItemTable<QGraphicsPixmapItem, Look, 1024> waiting;
@@ -146,6 +160,7 @@ ItemTable<QGraphicsItem, int, 256> soundingNotes;
 // The window's thread only.
 QPointer<QTimer> timer;
 QElapsedTimer waitingSince;
+bool slicing = false;
 
 void writeSoundingNotes()
 {
@@ -158,27 +173,42 @@ void setIfChanged(QGraphicsPixmapItem* item, const QPixmap& picture)
         item->setPixmap(picture);
 }
 
+qint64 msSinceTheRoad()
+{
+    const Clock::time_point end{Clock::duration(lastRoadEnd.load(std::memory_order_relaxed))};
+    const Clock::duration since = Clock::now() - end;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+}
+
+// Window's thread: the drawing starts once the road has been quiet a while.
+void whenQuiet()
+{
+    if (!slicing) {
+        const qint64 quiet = msSinceTheRoad();
+        const qint64 waited = waitingSince.elapsed();
+        if (quiet < quietMs && waited < longestWaitMs) {
+            timer->start(int(qMin<qint64>(quietMs - quiet, longestWaitMs - waited)));
+            return;
+        }
+        slicing = true;
+    }
+    RoadDrawing::drawSlices();
+}
+
+// Window's thread.
 void schedule()
 {
     if (!mainWnd)
         return;
-    // A receive thread that took the road leaves the timer to the window's
-    // thread: it asks once, and the window's thread, woken, calls wakeUp().
-    if (!RoadGate::onWindowThread()) {
-        if (!scheduleAsked.exchange(true))
-            RoadWake::ask();
-        return;
-    }
     if (!timer) {
         // A child of the window, so that it goes with it.
         timer = new QTimer(mainWnd);
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, [] { RoadDrawing::drawSlices(); });
+        QObject::connect(timer, &QTimer::timeout, &whenQuiet);
     }
-    if (!timer->isActive()) {
+    drawingArmed.store(true, std::memory_order_relaxed);
+    if (!timer->isActive() && !slicing) {
         waitingSince.start();
-        timer->start(quietMs);
-    } else if (waitingSince.elapsed() + quietMs <= longestWaitMs) {
         timer->start(quietMs);
     }
 }
@@ -214,10 +244,26 @@ RoadDrawing::Scope::~Scope()
 {
     if (--depth != 0)
         return;
-    if (RoadGate::onWindowThread())
+    lastRoadEnd.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    if (RoadGate::onWindowThread()) {
         RoadLog::write();
-    if (RoadDrawing::pending() || RoadLog::pending())
-        schedule();
+        if (RoadDrawing::pending())
+            schedule();
+        return;
+    }
+    // A receive thread starts no timer: the window's thread does, woken
+    // once, unless it has the drawing in hand already. Waking it while on
+    // the road would only hand it the processor to wait for the road.
+    if ((RoadDrawing::pending() || RoadLog::pending()) && !drawingArmed.load(std::memory_order_relaxed)
+        && !scheduleAsked.exchange(true))
+        wakeOwed = true;
+}
+
+bool RoadDrawing::takeOwedWake()
+{
+    const bool owed = wakeOwed;
+    wakeOwed = false;
+    return owed;
 }
 
 bool RoadDrawing::deferring()
@@ -331,6 +377,15 @@ void RoadDrawing::update(QGraphicsItem* item, const QRectF& area)
     item->update(area);
 }
 
+void RoadDrawing::prepare()
+{
+    waiting.touch();
+    opacities.touch();
+    repaints.touch();
+    soundingNotes.touch();
+    RoadLog::prepare();
+}
+
 void RoadDrawing::setSoundingNote(QGraphicsItem* key, int note)
 {
     if (!RoadGate::onWindowThread()) {
@@ -408,6 +463,8 @@ void RoadDrawing::flush()
 {
     if (timer)
         timer->stop();
+    slicing = false;
+    drawingArmed.store(false, std::memory_order_relaxed);
     RoadLog::write();
     writeSoundingNotes();
     drawPictures(-1);
@@ -446,8 +503,13 @@ void RoadDrawing::drawSlices()
         drawHeaderScenic();
     else if (passes & (scaleMatches | scaleMatchesRefresh))
         followScaleMatches();
-    if (pending() && timer)
-        timer->start(0);
+    if (pending() || RoadLog::pending()) {
+        if (timer)
+            timer->start(0);
+        return;
+    }
+    slicing = false;
+    drawingArmed.store(false, std::memory_order_relaxed);
 }
 
 void RoadDrawing::wakeUp()

@@ -31,6 +31,8 @@ public:
     };
 
     static bool deferring();
+    // Before any receive thread runs: what the road fills in is made ready.
+    static void prepare();
     // The cell of a sheet, with the shine of its keyboard, on an item. On a
     // receive thread the sheet must live as long as the window: a key's own.
     static void show(QGraphicsPixmapItem* item, const QPixmap& sheet, const QRect& cell, Shine shine);
@@ -54,6 +56,9 @@ public:
     // Window's thread, woken by a receive thread that left drawing or debug
     // lines behind on the road.
     static void wakeUp();
+    // Receive thread, once it has left the road: whether it owes the
+    // window's thread a wake-up for what the road left to draw.
+    static bool takeOwedWake();
     // The receive thread counts each message before it queues it; the road
     // counts it off when it takes it.
     static void messageQueued();

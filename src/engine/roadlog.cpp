@@ -1,6 +1,7 @@
 #include "engine/roadlog.h"
 
 #include "engine/resizableitem.h"
+#include "midi/realtime.h"
 
 #include <QDebug>
 
@@ -32,6 +33,11 @@ void RoadLog::note(Line line, const ResizableItem* key, int value)
     }
     records[(first + count) % capacity] = Record{line, key, value};
     ++count;
+}
+
+void RoadLog::prepare()
+{
+    realtime::touchPages(records.data(), sizeof records);
 }
 
 bool RoadLog::pending()

@@ -16,6 +16,8 @@ public:
     enum Line : uint8_t { pushKey, pushKeyMapping, pushKeyDeactive, releaseKey };
 
     static void note(Line line, const ResizableItem* key, int value = 0);
+    // Before any receive thread runs: its storage is made ready.
+    static void prepare();
     // Window's thread: writes every line noted so far, in order.
     static void write();
     static bool pending();

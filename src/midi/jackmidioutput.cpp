@@ -59,6 +59,9 @@ void JackMidiOutput::initialize(const std::string& name)
 {
     clientName = name;
     queue = jack_ringbuffer_create(queueBytes);
+    // The road writes it on a realtime thread: its pages are there beforehand.
+    if (queue)
+        realtime::touchPages(queue->buf, queue->size);
     connect();
 }
 

@@ -27,7 +27,22 @@
 #include <sanitizer/rtsan_interface.h>
 #endif
 
+#include <cstddef>
+
 namespace realtime {
+
+// Writes to every page of the storage, so that the kernel has given it its
+// memory before a realtime thread first uses it: a page's first touch is a
+// page fault, tens of microseconds in a virtual machine.
+inline void touchPages(void* storage, size_t size)
+{
+    constexpr size_t page = 4096;
+    auto* bytes = static_cast<volatile unsigned char*>(storage);
+    for (size_t at = 0; at < size; at += page)
+        bytes[at] = bytes[at];
+    if (size != 0)
+        bytes[size - 1] = bytes[size - 1];
+}
 
 // Marks the one system call the realtime thread makes on purpose (say why
 // where it is used), so that the sanitizer does not report it.

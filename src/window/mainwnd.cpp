@@ -85,6 +85,7 @@ MainWnd::MainWnd()
     // What receive threads hand over comes in through their inlets, and the
     // wake-up tells this thread it is there. Both are made before any port
     // opens.
+    RoadDrawing::prepare();
     ownInlet = std::make_unique<RoadInlet>();
     roadWake = new RoadWake(this);
     connect(roadWake, &RoadWake::woken, this, [this] {

@@ -85,7 +85,9 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* u
             inlet->handOver(bytes);
         handedOver = true;
     }
-    if (handedOver)
+    // Once off the road: a thread woken while this one is on it would only
+    // wait for it.
+    if (RoadDrawing::takeOwedWake() || handedOver)
         RoadWake::ask();
 }
 

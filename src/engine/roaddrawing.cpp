@@ -523,7 +523,8 @@ void RoadDrawing::wakeUp()
 
 void RoadDrawing::messageQueued()
 {
-    queuedMessages.fetch_add(1, std::memory_order_release);
+    // Sequentially consistent: see RoadGate's letting go.
+    queuedMessages.fetch_add(1);
 }
 
 void RoadDrawing::messageTaken()
@@ -536,5 +537,5 @@ void RoadDrawing::messageTaken()
 
 bool RoadDrawing::messagesWaiting()
 {
-    return queuedMessages.load(std::memory_order_acquire) > 0;
+    return queuedMessages.load() > 0;
 }

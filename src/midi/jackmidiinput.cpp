@@ -159,6 +159,7 @@ int JackMidiInput::process(jack_nframes_t frames, void* self) MELVARION_NONBLOCK
     void* buffer = jack_port_get_buffer(port, frames);
     const uint32_t count = jack_midi_get_event_count(buffer);
     MidiMessage& message = data.message;
+    bool delivered = false;
     for (uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t received;
         if (jack_midi_event_get(&received, buffer, i) != 0 || received.size == 0
@@ -174,6 +175,13 @@ int JackMidiInput::process(jack_nframes_t frames, void* self) MELVARION_NONBLOCK
         input->lastTime = now;
         message.bytes.assign(received.buffer, received.buffer + received.size);
         data.userCallback(message.timeStamp, &message.bytes, data.userData);
+        delivered = true;
+    }
+    // A cycle that brings nothing still calls back, with nothing: what the
+    // receiver put off in an earlier cycle, past its budget, goes now.
+    if (!delivered) {
+        message.bytes.clear();
+        data.userCallback(0.0, &message.bytes, data.userData);
     }
     return 0;
 }

@@ -8,7 +8,7 @@ constexpr auto burstGap = std::chrono::microseconds(100);
 
 // Plain values only: a thread_local with a constructor or destructor would
 // allocate on the thread's first use.
-thread_local bool inCycle = false;
+thread_local bool cycleRunning = false;
 thread_local ReceiveBudget::Clock::time_point cycleDeadline;
 thread_local ReceiveBudget::Clock::time_point burstEnd;
 thread_local ReceiveBudget::Clock::duration burstSpent;
@@ -17,18 +17,23 @@ thread_local ReceiveBudget::Clock::duration burstSpent;
 
 ReceiveBudget::Cycle::Cycle(Clock::duration budget)
 {
-    inCycle = true;
+    cycleRunning = true;
     cycleDeadline = Clock::now() + budget;
 }
 
 ReceiveBudget::Cycle::~Cycle()
 {
-    inCycle = false;
+    cycleRunning = false;
+}
+
+bool ReceiveBudget::inCycle()
+{
+    return cycleRunning;
 }
 
 bool ReceiveBudget::timeLeft(Clock::time_point now)
 {
-    if (inCycle)
+    if (cycleRunning)
         return now < cycleDeadline;
     if (now - burstEnd > burstGap)
         burstSpent = Clock::duration::zero();
@@ -37,7 +42,7 @@ bool ReceiveBudget::timeLeft(Clock::time_point now)
 
 void ReceiveBudget::spent(Clock::time_point start, Clock::time_point end)
 {
-    if (inCycle)
+    if (cycleRunning)
         return;
     burstEnd = end;
     burstSpent += end - start;

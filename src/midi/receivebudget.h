@@ -25,6 +25,8 @@ public:
         Cycle& operator=(const Cycle&) = delete;
     };
 
+    // Whether this thread is in a JACK cycle, which comes again a period later.
+    static bool inCycle();
     // Whether the road may be taken now, on this thread.
     static bool timeLeft(Clock::time_point now);
     // The road was taken from start to end.

@@ -149,6 +149,11 @@ public:
 private:
     void endSoundingNotes(RtMidiOut* port);
     bool nextHandedOver(midi::RoadMessage& message);
+    // The inlet whose first message came first; null when none waits.
+    RoadInlet* oldestInlet() const;
+    // Receive thread: takes what waits down the road while the budget
+    // allows; false when the window's thread has to be woken for it.
+    bool takeWaitingHere();
     // One message down the whole road: the keys it plays, then what passes through.
     void takeRoad(const midi::RoadMessage& message);
     void playKey(const midi::RoadMessage& message);

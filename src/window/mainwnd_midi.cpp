@@ -57,12 +57,15 @@ bool fromList(const QList<int>& list, midi::RoadMessage& message)
 void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* userData)
 {
     // Receive thread, and on JACK its realtime one: nothing here may
-    // allocate, lock or wait. Cut the delivery into whole messages and take
-    // each one down the road in order: here when the window's thread waits,
-    // nothing handed over earlier is still on its way and the budget allows,
-    // else by handing it over. Only three-byte messages do anything.
+    // allocate, lock or wait, and waking the window's thread is a system
+    // call that costs more than the road itself. Cut the delivery into whole
+    // messages and take each one down the road in order: here when the
+    // window's thread waits, nothing handed over earlier is still on its way
+    // and the budget allows, else by handing it over. Only three-byte
+    // messages do anything.
     RoadInlet* inlet = userData ? static_cast<RoadInlet*>(userData) : ownInlet.get();
-    bool handedOver = false;
+    // What was handed over earlier goes first, here while the budget allows.
+    bool wake = RoadDrawing::messagesWaiting() && !takeWaitingHere();
     MidiMessageSplitter splitter(*message);
     while (splitter.next()) {
         if (splitter.size() != size_t(midi::roadMessageLength))
@@ -70,30 +73,75 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* u
         const unsigned char* data = splitter.data();
         const midi::RoadMessage bytes{data[0], data[1], data[2]};
         const auto start = ReceiveBudget::Clock::now();
-        if (ReceiveBudget::timeLeft(start) && roadRunsHere(bytes) && RoadGate::tryEnter()) {
-            // A message handed over earlier must go first.
-            const bool here = !RoadDrawing::messagesWaiting();
-            if (here)
-                takeRoad(bytes);
-            RoadGate::leave();
-            if (here) {
-                ReceiveBudget::spent(start, ReceiveBudget::Clock::now());
-                continue;
+        const bool runsHere = roadRunsHere(bytes);
+        const bool inBudget = ReceiveBudget::timeLeft(start);
+        bool gateBusy = false;
+        if (inBudget && runsHere) {
+            if (RoadGate::tryEnter()) {
+                // A message handed over earlier must go first.
+                const bool here = !RoadDrawing::messagesWaiting();
+                if (here)
+                    takeRoad(bytes);
+                RoadGate::leave();
+                if (here) {
+                    ReceiveBudget::spent(start, ReceiveBudget::Clock::now());
+                    continue;
+                }
+            } else {
+                gateBusy = true;
             }
         }
         if (inlet)
             inlet->handOver(bytes);
-        handedOver = true;
+        // Who takes it: the window's thread, woken, a black key's press; a
+        // JACK input itself, in its next cycle, what came past the budget;
+        // the window's thread, when it lets go of the road, what came while
+        // it held it (RoadGate checks, after letting go, for what waits).
+        // Else it waits behind what was handed over before it, with it.
+        if (!runsHere)
+            wake = true;
+        else if (!inBudget)
+            wake = wake || !ReceiveBudget::inCycle();
+        else if (gateBusy)
+            wake = wake || !RoadGate::windowHolds();
     }
     // Once off the road: a thread woken while this one is on it would only
     // wait for it.
-    if (RoadDrawing::takeOwedWake() || handedOver)
+    if (RoadDrawing::takeOwedWake() || wake)
         RoadWake::ask();
 }
 
-bool MainWnd::nextHandedOver(midi::RoadMessage& message)
+bool MainWnd::takeWaitingHere()
 {
-    // The oldest of what every input handed over goes first.
+    if (!RoadGate::tryEnter())
+        return RoadGate::windowHolds();
+    bool handled = true;
+    for (;;) {
+        const auto start = ReceiveBudget::Clock::now();
+        if (!ReceiveBudget::timeLeft(start))
+            break;
+        RoadInlet* from = oldestInlet();
+        if (!from) {
+            // A release owed after a full ring: the window's thread takes those.
+            handled = !RoadDrawing::messagesWaiting();
+            break;
+        }
+        const midi::RoadMessage message = from->front()->message;
+        if (!roadRunsHere(message)) {
+            handled = false;
+            break;
+        }
+        from->pop();
+        takeRoad(message);
+        RoadDrawing::messageTaken();
+        ReceiveBudget::spent(start, ReceiveBudget::Clock::now());
+    }
+    RoadGate::leave();
+    return handled;
+}
+
+RoadInlet* MainWnd::oldestInlet() const
+{
     RoadInlet* from = nullptr;
     const RoadInlet::Entry* oldest = nullptr;
     const auto consider = [&](RoadInlet* inlet) {
@@ -106,8 +154,14 @@ bool MainWnd::nextHandedOver(midi::RoadMessage& message)
     consider(ownInlet.get());
     for (RoadInlet* inlet : qAsConst(inlets))
         consider(inlet);
-    if (from) {
-        message = oldest->message;
+    return from;
+}
+
+bool MainWnd::nextHandedOver(midi::RoadMessage& message)
+{
+    // The oldest of what every input handed over goes first.
+    if (RoadInlet* from = oldestInlet()) {
+        message = from->front()->message;
         from->pop();
         return true;
     }

@@ -1,5 +1,8 @@
 #include "window/roadgate.h"
 
+#include "engine/roaddrawing.h"
+#include "window/roadwake.h"
+
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
@@ -26,10 +29,16 @@ thread_local bool isWindowThread = false;
 
 void letGo()
 {
-    if (held) {
-        held = false;
-        owner.store(nobody, std::memory_order_release);
-    }
+    if (!held)
+        return;
+    held = false;
+    // Sequentially consistent with the receive threads' count of what they
+    // hand over and their look at the owner (MainWnd::inSigReceived): either
+    // a receive thread sees that this thread no longer holds and wakes it,
+    // or this thread sees what was handed over and wakes itself.
+    owner.store(nobody);
+    if (RoadDrawing::messagesWaiting())
+        RoadWake::ask();
 }
 
 } // namespace
@@ -81,6 +90,11 @@ bool RoadGate::tryEnter()
 void RoadGate::leave()
 {
     owner.store(nobody, std::memory_order_release);
+}
+
+bool RoadGate::windowHolds()
+{
+    return owner.load() == theWindow;
 }
 
 bool RoadGate::onWindowThread()

@@ -25,6 +25,10 @@ public:
     // Receive thread: true when the road is now this thread's; leave() ends it.
     static bool tryEnter();
     static void leave();
+    // Any thread: whether the window's thread holds the road now. It looks
+    // for handed-over messages each time it lets go: a receive thread that
+    // hands one over while it holds need not wake it.
+    static bool windowHolds();
     // True on the thread that installed the gate: the window's.
     static bool onWindowThread();
 };

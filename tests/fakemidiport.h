@@ -1,8 +1,9 @@
 #pragma once
 // A stand-in MIDI service for tests that need the window's output without a
 // MIDI server: it lists one system output port, opens whatever the window
-// asks for, and records every message sent through an open output port.
-// Install it before the window is made.
+// asks for, records every message sent through an open output port, and
+// delivers to an open input as its receive thread would. Install it before
+// the window is made.
 
 #include "midi/midiportfactory.h"
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace fakemidi {
 
@@ -46,6 +48,14 @@ class FakeInApi : public FakeApi<MidiInApi>
 {
 public:
     FakeInApi() : FakeApi<MidiInApi>(100) {}
+
+    // What the MIDI service's receive thread does with what comes in: the
+    // input's callback, with the user data the program gave it. Any thread.
+    void deliver(std::vector<unsigned char>* message)
+    {
+        if (inputData_.usingCallback)
+            inputData_.userCallback(0.0, message, inputData_.userData);
+    }
 };
 
 class FakeOutApi : public FakeApi<MidiOutApi>
@@ -86,6 +96,24 @@ Donor<Port>& donor()
     return instance;
 }
 
+// An input of the stand-in service, which keeps hold of its API.
+class FakeMidiIn : public RtMidiIn
+{
+public:
+    FakeMidiIn() : FakeMidiIn(new FakeInApi) {}
+    FakeInApi* const api;
+
+private:
+    explicit FakeMidiIn(FakeInApi* api) : RtMidiIn(donor<RtMidiIn>().give(api)), api(api) {}
+};
+
+// The stand-in API of an input the window opened; null for any other.
+inline FakeInApi* inputApi(RtMidiIn* port)
+{
+    auto* fake = dynamic_cast<FakeMidiIn*>(port);
+    return fake ? fake->api : nullptr;
+}
+
 inline void install()
 {
     // The donors are RtMidi JACK objects: keep them from reaching a JACK
@@ -94,7 +122,7 @@ inline void install()
     qputenv("JACK_DEFAULT_SERVER", "melvarion-test-no-such-server");
     MidiPortFactory::setMakers(
         [](RtMidi::Api, const std::string&, unsigned int) -> RtMidiIn* {
-            return new RtMidiIn(donor<RtMidiIn>().give(new FakeInApi));
+            return new FakeMidiIn;
         },
         [](RtMidi::Api, const std::string&) -> RtMidiOut* {
             return new RtMidiOut(donor<RtMidiOut>().give(new FakeOutApi));

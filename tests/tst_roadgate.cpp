@@ -1,14 +1,34 @@
 // The gate between the window's thread and the MIDI receive threads: a
 // receive thread may run the road only while the window's thread waits for
-// events, and never waits for the gate itself.
+// events, and never waits for the gate itself. Then the whole road under
+// both threads at once: a session played into the real window from a
+// receive thread while the window's thread draws, takes clicks and runs its
+// timers. The ThreadSanitizer build runs these too.
 #include "window/roadgate.h"
 
+#include "fakemidiport.h"
+#include "windowinput.h"
+
+#include "engine/poweritem.h"
+#include "engine/roaddrawing.h"
+#include "window/mainwnd.h"
+#include "window/roadinlet.h"
+
 #include <QEventLoop>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMap>
+#include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -55,6 +75,147 @@ bool entersWhileTheLoopWaits()
     return receiver.entered;
 }
 
+using Message = QList<int>;
+using Delivery = std::vector<unsigned char>;
+
+constexpr int powerKey = 49;
+// Header keys whose presets set the tonic, the scale and the axis whole, so
+// that the notes they give do not depend on what was played before.
+const QList<int> headerKeys{58, 61, 73, 75, 78};
+const QList<int> whiteKeys{21, 36, 48, 55, 60, 62, 64, 65, 67, 71, 72, 84, 96, 107, 108};
+// Played with the power off only, where they sound their own notes; none of
+// them is a header key above, which must be free when it is pressed.
+const QList<int> blackKeys{22, 37, 51, 54, 66, 70, 82, 106};
+// Notes no key of the window has.
+const QList<int> offTheKeyboard{0, 12, 20, 109, 120, 127};
+
+// The note each white key sounds under each header key above, learned one
+// message at a time on the window's thread before the session.
+using Mapping = QHash<int, QHash<int, int>>;
+
+// A player's session, cut into deliveries as a MIDI service hands them to
+// the input's callback, and what a simple model of the window says leaves
+// the output for it, in order:
+// - with the power off every key sounds its own note; with it on a white key
+//   sounds what the last header key maps it to, or nothing;
+// - the power key and header keys sound nothing;
+// - a release ends exactly the note its press sounded, with a note-off of
+//   velocity 0, whichever form it came in;
+// - channel-1 notes off the keyboard go nowhere; everything on another
+//   channel passes unchanged.
+// Every key and note pressed is released and the power ends off.
+struct Session
+{
+    std::vector<Delivery> deliveries;
+    QList<Message> expected;
+};
+
+Session makeSession(const Mapping& mapping, int length)
+{
+    std::mt19937 random(18);
+    const auto below = [&](int n) { return int(random() % unsigned(n)); };
+    const auto chance = [&](int percent) { return below(100) < percent; };
+    const auto any = [&](const QList<int>& list) { return list[below(list.size())]; };
+
+    Session session;
+    Delivery delivery;
+    int count = 0;
+    // A message goes into the delivery being built; now and then a few
+    // share one delivery, as a busy cycle brings them.
+    const auto send = [&](const Message& message) {
+        for (int byte : message)
+            delivery.push_back(static_cast<unsigned char>(byte));
+        ++count;
+        if (delivery.size() >= 9 || chance(85)) {
+            session.deliveries.push_back(delivery);
+            delivery.clear();
+        }
+    };
+    const auto release = [&](int status, int note) {
+        return chance(50) ? Message{0x80 | status, note, below(128)} : Message{0x90 | status, note, 0};
+    };
+
+    bool power = false;
+    int header = 0;
+    QMap<int, int> held; // key: the note its press sounded, -1 for none
+    QList<QPair<int, int>> heldElsewhere; // channel, note
+    const auto pressKey = [&](int key) {
+        const int velocity = 1 + below(127);
+        send({0x90, key, velocity});
+        const int note = power ? mapping[header].value(key, -1) : key;
+        held.insert(key, note);
+        if (note >= 0)
+            session.expected.append({0x90, note, velocity});
+    };
+    const auto releaseKey = [&](int key) {
+        send(release(0, key));
+        const int note = held.take(key);
+        if (note >= 0)
+            session.expected.append({0x80, note, 0});
+    };
+    const auto tap = [&](int key) {
+        send({0x90, key, 100});
+        send(release(0, key));
+    };
+    const auto pressHeader = [&] {
+        header = any(headerKeys);
+        tap(header);
+    };
+    const auto switchPower = [&] {
+        tap(powerKey);
+        power = !power;
+        // What the power brings back is whichever header was last active;
+        // the model knows only the header keys above.
+        if (power)
+            pressHeader();
+    };
+    const auto elsewhere = [&](const Message& message) {
+        send(message);
+        session.expected.append(message);
+    };
+
+    while (count < length) {
+        const int what = below(100);
+        if (what < 8) {
+            elsewhere({0xB0 | below(16), below(120), below(128)});
+        } else if (what < 16) {
+            if (heldElsewhere.size() < 4 && (heldElsewhere.isEmpty() || chance(50))) {
+                const QPair<int, int> note(1 + below(15), any(offTheKeyboard));
+                if (heldElsewhere.contains(note))
+                    continue;
+                heldElsewhere.append(note);
+                elsewhere({0x90 | note.first, note.second, 1 + below(127)});
+            } else {
+                const QPair<int, int> note = heldElsewhere.takeAt(below(heldElsewhere.size()));
+                elsewhere(release(note.first, note.second));
+            }
+        } else if (what < 19) {
+            send(chance(50) ? Message{0x90, any(offTheKeyboard), 1 + below(127)} : release(0, any(offTheKeyboard)));
+        } else if (what < 21) {
+            switchPower();
+        } else if (what < 24 && power) {
+            pressHeader();
+        } else if (held.size() < 6 && (held.isEmpty() || chance(55))) {
+            const int key = power || chance(70) ? any(whiteKeys) : any(blackKeys);
+            if (!held.contains(key))
+                pressKey(key);
+        } else {
+            releaseKey(held.keys()[below(held.size())]);
+        }
+    }
+    while (!held.isEmpty())
+        releaseKey(held.firstKey());
+    while (!heldElsewhere.isEmpty()) {
+        const QPair<int, int> note = heldElsewhere.takeLast();
+        elsewhere(release(note.first, note.second));
+    }
+    if (power)
+        switchPower();
+    if (!delivery.empty())
+        session.deliveries.push_back(delivery);
+    return session;
+}
+
 } // namespace
 
 class TestRoadGate : public QObject
@@ -96,6 +257,164 @@ private slots:
         QVERIFY(!entersWhileTheLoopWaits());
         RoadGate::setOpen(true);
         QVERIFY(entersWhileTheLoopWaits());
+    }
+
+    void sessionFromAReceiveThreadWhileTheWindowWorks()
+    {
+        // Every key the session plays writes debug lines.
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        fakemidi::install();
+        std::unique_ptr<MainWnd> window(new MainWnd);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // The window's own input, open by default, and its own output.
+        QCOMPARE(window->midiIns.size(), 1);
+        fakemidi::FakeInApi* input = fakemidi::inputApi(window->midiIns[0]);
+        QVERIFY(input);
+        QVERIFY(window->anyMidiOutOpen);
+        QVERIFY(!window->powerItem->isSwitchOn());
+        QList<QList<int>>& sent = fakemidi::sentMessages();
+
+        // What each header key of the session makes of the white keys.
+        Mapping mapping;
+        const auto play = [&](const Message& message) { window->roadSlot(message); };
+        play({0x90, powerKey, 100});
+        play({0x80, powerKey, 0});
+        for (int header : headerKeys) {
+            play({0x90, header, 100});
+            play({0x80, header, 0});
+            for (int key : whiteKeys) {
+                sent.clear();
+                play({0x90, key, 64});
+                QVERIFY(sent.size() <= 1);
+                mapping[header][key] = sent.isEmpty() ? -1 : sent[0][1];
+                play({0x80, key, 0});
+            }
+        }
+        play({0x90, powerKey, 100});
+        play({0x80, powerKey, 0});
+        RoadDrawing::flush();
+        QVERIFY(!window->powerItem->isSwitchOn());
+        const Session session = makeSession(mapping, 4000);
+        sent.clear();
+
+        // Where each message left from: the spy runs on whichever thread has the road.
+        const std::thread::id windowThread = std::this_thread::get_id();
+        int takenOnTheWindowsThread = 0;
+        int takenOnTheReceiveThread = 0;
+        window->midiOutSpy = [&](const QList<int>&) {
+            if (std::this_thread::get_id() == windowThread)
+                ++takenOnTheWindowsThread;
+            else
+                ++takenOnTheReceiveThread;
+        };
+
+        // The receive thread stops twice until the window's thread has
+        // taken a click on the MIDI ports button.
+        const int stops[] = {int(session.deliveries.size()) / 3, 2 * int(session.deliveries.size()) / 3};
+        std::atomic<int> delivered{0};
+        std::atomic<int> clicks{0};
+        std::atomic<bool> finished{false};
+        QEventLoop loop;
+        QTimer work;
+        int ticks = 0;
+        QList<bool> shownAfterClicks;
+        // Every few milliseconds the window's thread is busy for a while, as
+        // when it paints: what comes in then is handed over to it.
+        connect(&work, &QTimer::timeout, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (++ticks % 16 == 0)
+                window->grab();
+            if (clicks < 2 && delivered >= stops[clicks]) {
+                windowinput::click(window->ui.buttonMIDIinOut);
+                shownAfterClicks.append(window->ui.buttonMIDIinOut->isChecked());
+                ++clicks;
+            }
+            if (finished)
+                loop.quit();
+        });
+        RoadGate::setOpen(true);
+        work.start(7);
+        std::thread receiver([&] {
+            std::mt19937 random(49);
+            for (size_t i = 0; i < session.deliveries.size(); ++i) {
+                if (int(i) == stops[0] || int(i) == stops[1]) {
+                    const int clicked = int(i) == stops[0] ? 1 : 2;
+                    while (clicks < clicked)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                Delivery delivery = session.deliveries[i];
+                input->deliver(&delivery);
+                delivered = int(i) + 1;
+                // Mostly apart, sometimes close together, and now and then
+                // a pause until the window's thread has caught up and waits
+                // for events, so that the next message finds the road free
+                // unless the window's thread wakes first.
+                const unsigned gap = random() % 8;
+                if (gap == 0) {
+                    while (RoadDrawing::messagesWaiting() || !RoadGate::tryEnter())
+                        std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    RoadGate::leave();
+                } else if (gap > 2) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(100 + random() % 300));
+                }
+            }
+            finished = true;
+        });
+        loop.exec();
+        receiver.join();
+        work.stop();
+        // What was handed over last still comes in through the wake-up.
+        QTRY_VERIFY(!RoadDrawing::messagesWaiting());
+        RoadDrawing::flush();
+        window->midiOutSpy = nullptr;
+
+        // The ports were shown and hidden again.
+        QCOMPARE(shownAfterClicks, (QList<bool>{true, false}));
+        QVERIFY(window->inlets.value(window->midiIns[0])->droppedMessages() == 0);
+        int same = 0;
+        while (same < sent.size() && same < session.expected.size() && sent[same] == session.expected[same])
+            ++same;
+        const auto shown = [](const QList<Message>& messages, int i) {
+            QStringList bytes;
+            for (int byte : messages.value(i))
+                bytes << QString::number(byte, 16);
+            return i < messages.size() ? bytes.join(QLatin1Char(' ')) : QStringLiteral("nothing");
+        };
+        QVERIFY2(same == sent.size() && same == session.expected.size(),
+                 qPrintable(QStringLiteral("message %1 of %2 out is %3 where the model expects %4")
+                                .arg(same)
+                                .arg(session.expected.size())
+                                .arg(shown(sent, same), shown(session.expected, same))));
+        // Nothing is left sounding or held.
+        QHash<int, int> sounding; // channel and note: note-ons less note-offs
+        for (const Message& message : qAsConst(sent)) {
+            const int kind = message[0] & 0xF0;
+            const int place = (message[0] & 0x0F) << 7 | message[1];
+            if (kind == 0x90 && message[2] != 0)
+                ++sounding[place];
+            else if (kind == 0x80 || kind == 0x90)
+                --sounding[place];
+        }
+        for (auto it = sounding.cbegin(); it != sounding.cend(); ++it)
+            QVERIFY2(it.value() == 0, qPrintable(QStringLiteral("channel %1, note %2: %3")
+                                                     .arg((it.key() >> 7) + 1)
+                                                     .arg(it.key() & 0x7F)
+                                                     .arg(it.value())));
+        QVERIFY(!window->powerItem->isSwitchOn());
+        for (int i = 0; i < window->noteState.size(); ++i)
+            QVERIFY2(window->noteState[i] == 0, qPrintable(QString::number(i)));
+        for (SoundingNotes* notes : qAsConst(window->soundingNotes))
+            QVERIFY(notes->isEmpty());
+        // Both ways down the road were taken.
+        qInfo("%d messages out: %d taken on the receive thread, %d handed over", int(sent.size()),
+              takenOnTheReceiveThread, takenOnTheWindowsThread);
+        QVERIFY(takenOnTheReceiveThread > 0);
+        QVERIFY(takenOnTheWindowsThread > 0);
+
+        window.reset();
+        mainWnd = nullptr;
+        QLoggingCategory::setFilterRules(QString());
     }
 };
 

@@ -4,6 +4,8 @@
 // take the place of Qt's out-of-line lock functions, call Qt's own, and tell
 // the sanitizer that an unlock happens before the next lock of the same lock.
 // QBasicMutex's uncontended paths are inline atomics that it sees already.
+// Only calls from outside Qt's own library reach a wrapper: ours, and those
+// between Qt's libraries.
 //
 // A read lock counts as a full lock here, so a race between two readers that
 // both write would go unseen; the logger writes only under its write locks
@@ -13,6 +15,7 @@
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QThread>
+#include <QThreadPool>
 #include <QVariant>
 #include <QWaitCondition>
 
@@ -21,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -191,4 +195,16 @@ bool QThread::wait(unsigned long time)
     if (finished)
         __tsan_acquire(this);
     return finished;
+}
+
+// Qt Gui cuts the scaling and conversion of a large image into tasks for the
+// global thread pool and waits for them all. The pool's threads keep their
+// own lists under a lock inside Qt Core, where no wrapper reaches, so the
+// sanitizer would report Qt's bookkeeping as races. The tasks run at once on
+// the thread that hands them over instead: the image comes out the same, and
+// the pool starts no thread. Nothing of ours uses the pool.
+void QThreadPool::start(std::function<void()> functionToRun, int)
+{
+    if (functionToRun)
+        functionToRun();
 }

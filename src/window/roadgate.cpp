@@ -41,6 +41,15 @@ void letGo()
         RoadWake::ask();
 }
 
+// Each pass of the event loop, whether it is to wait or not (a loop that
+// only looks for events never lets go of the road): what was handed over
+// meanwhile is taken in this pass.
+void lookForHandedOver()
+{
+    if (RoadDrawing::messagesWaiting())
+        RoadWake::ask();
+}
+
 } // namespace
 
 void RoadGate::install()
@@ -50,9 +59,12 @@ void RoadGate::install()
     isInstalled = true;
     isWindowThread = true;
     hold();
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &letGo,
-                         Qt::DirectConnection);
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &letGo, Qt::DirectConnection);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, &lookForHandedOver,
+                     Qt::DirectConnection);
 }
 
 void RoadGate::setOpen(bool on)

@@ -22,7 +22,6 @@
 
 #include <RtMidi.h>
 
-
 namespace {
 
 // How long the window's thread takes handed-over messages before it lets

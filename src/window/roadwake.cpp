@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -54,6 +55,11 @@ void RoadWake::ask()
 
 void RoadWake::readWake()
 {
+    // Without realtime scheduling the scheduler tends to run a thread just
+    // woken at once, on the processor of the one that woke it: the JACK
+    // cycle that asked would wait for all the work that follows. That
+    // cycle gets the processor back first.
+    sched_yield();
     uint64_t count = 0;
     [[maybe_unused]] const ssize_t got = read(fd, &count, sizeof count);
     // Cleared before the work, so that a request made during it wakes again.

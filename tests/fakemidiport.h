@@ -96,16 +96,18 @@ Donor<Port>& donor()
     return instance;
 }
 
-// An input of the stand-in service, which keeps hold of its API.
-class FakeMidiIn : public RtMidiIn
+// An input of a stand-in service, which keeps hold of its API.
+template<class InApi>
+class FakeMidiInOf : public RtMidiIn
 {
 public:
-    FakeMidiIn() : FakeMidiIn(new FakeInApi) {}
-    FakeInApi* const api;
+    FakeMidiInOf() : FakeMidiInOf(new InApi) {}
+    InApi* const api;
 
 private:
-    explicit FakeMidiIn(FakeInApi* api) : RtMidiIn(donor<RtMidiIn>().give(api)), api(api) {}
+    explicit FakeMidiInOf(InApi* api) : RtMidiIn(donor<RtMidiIn>().give(api)), api(api) {}
 };
+using FakeMidiIn = FakeMidiInOf<FakeInApi>;
 
 // The stand-in API of an input the window opened; null for any other.
 inline FakeInApi* inputApi(RtMidiIn* port)

@@ -142,6 +142,8 @@ private:
 
     // What must hold after any file, however hostile, has been read.
     void checkLiveStateSound();
+    // Power on, header 66 active, F# Aeolian with both switches on, the axis at -68.
+    void playHeader66InFSharpAeolian();
 
 private slots:
     void initTestCase();
@@ -210,6 +212,18 @@ void TestDatabase::checkLiveStateSound()
     for (const QString& name : w->library.categories())
         for (const QString& key : w->library.scalesFromCategory(name))
             QVERIFY2(ScaleKeyController::acceptsScaleModifier(key), qPrintable(key));
+}
+
+void TestDatabase::playHeader66InFSharpAeolian()
+{
+    w->setPower(true);
+    headers()->setActiveHeader(headers()->findHeader(66), true);
+    tonic()->setSwitchOn(true);
+    tonic()->setTonicModifier("F#", true, true);
+    scale()->setSwitchOn(true);
+    scale()->setScaleModifier("xoxxoxoxxoxo", true);
+    anchors()->setPos(-68, anchors()->y());
+    anchors()->refresh();
 }
 
 void TestDatabase::initTestCase()
@@ -288,14 +302,7 @@ void TestDatabase::exportThenImportRestoresTheLiveState()
     positions[3] += QPointF(0, 2.5);
     headers()->updatePostions(positions);
 
-    w->setPower(true);
-    headers()->setActiveHeader(headers()->findHeader(66), true);
-    tonic()->setSwitchOn(true);
-    tonic()->setTonicModifier("F#", true, true);
-    scale()->setSwitchOn(true);
-    scale()->setScaleModifier("xoxxoxoxxoxo", true);
-    anchors()->setPos(-68, anchors()->y());
-    anchors()->refresh();
+    playHeader66InFSharpAeolian();
     w->centerScreen->setSceneClean();
     w->showLibraryScreen(true);
 
@@ -342,14 +349,7 @@ void TestDatabase::exportThenImportRestoresTheLiveState()
 // when that header became active while the power was off.
 void TestDatabase::importedLiveStateStaysWhenThePowerComesOn()
 {
-    w->setPower(true);
-    headers()->setActiveHeader(headers()->findHeader(66), true);
-    tonic()->setSwitchOn(true);
-    tonic()->setTonicModifier("F#", true, true);
-    scale()->setSwitchOn(true);
-    scale()->setScaleModifier("xoxxoxoxxoxo", true);
-    anchors()->setPos(-68, anchors()->y());
-    anchors()->refresh();
+    playHeader66InFSharpAeolian();
     QVERIFY(SettingsStore::exportDatabase(path("live.mvdb")));
 
     headers()->setActiveHeader(headers()->findHeader(58), true);

@@ -15,6 +15,7 @@
 #include "library/databaselibrary.h"
 #include "records/headerdata.h"
 #include "window/mainwnd.h"
+#include "window/roadinlet.h"
 
 #include "fakemidiport.h"
 
@@ -795,14 +796,12 @@ void TestEngine::drawingGivesWayToQueuedMessages()
     const qint64 barBefore = power()->inAnchorBar->pixmap().cacheKey();
 
     // A note comes in as the drawing starts: it is handled before the rest.
-    const Message noteE4{0x90, 64, 90};
-    RoadDrawing::messageQueued();
-    QMetaObject::invokeMethod(mainWnd, "roadSlot", Qt::QueuedConnection, Q_ARG(QList<int>, noteE4));
+    mainWnd->ownInlet->handOver({0x90, 64, 90});
     RoadDrawing::drawSlices();
     QVERIFY(RoadDrawing::pending());
     QCOMPARE(power()->inAnchorBar->pixmap().cacheKey(), barBefore);
     QVERIFY(sent.isEmpty());
-    QCoreApplication::sendPostedEvents(mainWnd, QEvent::MetaCall);
+    mainWnd->takeHandedOver();
     QCOMPARE(sent, (Messages{{0x90, 72, 90}}));
     QVERIFY(!RoadDrawing::messagesWaiting());
 

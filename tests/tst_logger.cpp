@@ -193,6 +193,37 @@ std::unique_ptr<QThread> startThread(std::function<void()> work)
     return thread;
 }
 
+// A pipe for a DebugOutput to write into, read without waiting.
+struct ReadPipe
+{
+    int ends[2] = {-1, -1};
+    // Everything read so far.
+    QByteArray text;
+
+    ReadPipe()
+    {
+        if (pipe(ends) == 0)
+            fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    }
+    ~ReadPipe()
+    {
+        close(ends[0]);
+        close(ends[1]);
+    }
+    ReadPipe(const ReadPipe&) = delete;
+    ReadPipe& operator=(const ReadPipe&) = delete;
+
+    bool isOpen() const { return ends[0] >= 0; }
+    int writeEnd() const { return ends[1]; }
+    const QByteArray& readSome()
+    {
+        char buffer[65536];
+        for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, int(got));
+        return text;
+    }
+};
+
 } // namespace
 
 class TestLogger : public QObject
@@ -1567,21 +1598,11 @@ void TestLogger::debugOutputWritesWithoutBeingAsked()
     // The writer is not woken for every line; every line still goes out
     // soon, without a flush: after a quiet spell, while lines keep coming,
     // and when a flood fills the queue.
-    int pipeEnds[2];
-    QCOMPARE(pipe(pipeEnds), 0);
-    const auto closePipe = qScopeGuard([&] {
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-    });
-    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-    QByteArray text;
-    const auto readSome = [&] {
-        char buffer[65536];
-        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-            text.append(buffer, int(got));
-        return text;
-    };
-    DebugOutput output(pipeEnds[1], 16 * 1024);
+    ReadPipe reader;
+    QVERIFY(reader.isOpen());
+    QByteArray& text = reader.text;
+    const auto readSome = [&] { return reader.readSome(); };
+    DebugOutput output(reader.writeEnd(), 16 * 1024);
     output.write("first");
     QTRY_COMPARE(readSome(), QByteArray("first\n"));
     QTest::qWait(100); // the writer has gone back to sleep
@@ -1613,22 +1634,13 @@ void TestLogger::debugOutputCanLetTheNewestLinesGoFirst()
     // At exit a reader that has fallen behind gets the last lines, which say
     // how the program ended, without the backlog before them; every line is
     // still either written or counted.
-    int pipeEnds[2];
-    QCOMPARE(pipe(pipeEnds), 0);
-    const auto closePipe = qScopeGuard([&] {
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-    });
-    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-    QByteArray text;
-    const auto readSome = [&] {
-        char buffer[65536];
-        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-            text.append(buffer, int(got));
-    };
+    ReadPipe reader;
+    QVERIFY(reader.isOpen());
+    const QByteArray& text = reader.text;
+    const auto readSome = [&] { reader.readSome(); };
     const std::string line(79, 'x');
     const int lines = 5000;
-    DebugOutput output(pipeEnds[1], 64 * 1024);
+    DebugOutput output(reader.writeEnd(), 64 * 1024);
     // Whatever happens below, the writer must not be left blocked on the pipe.
     const auto drain = qScopeGuard([&] {
         while (!output.flush(1))

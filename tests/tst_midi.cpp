@@ -192,15 +192,7 @@ private:
 // donor (see fakemidiport.h).
 using fakemidi::donor;
 
-class FakeMidiIn : public RtMidiIn
-{
-public:
-    FakeMidiIn() : FakeMidiIn(new FakeInApi) {}
-    FakeInApi* const api;
-
-private:
-    explicit FakeMidiIn(FakeInApi* api) : RtMidiIn(donor<RtMidiIn>().give(api)), api(api) {}
-};
+using FakeMidiIn = fakemidi::FakeMidiInOf<FakeInApi>;
 
 class FakeMidiOut : public RtMidiOut
 {

@@ -277,7 +277,10 @@ private slots:
 
         // What each header key of the session makes of the white keys.
         Mapping mapping;
-        const auto play = [&](const Message& message) { window->roadSlot(message); };
+        const auto play = [&](const Message& message) {
+            window->pushKeySlot(message);
+            window->midiThru(message);
+        };
         play({0x90, powerKey, 100});
         play({0x80, powerKey, 0});
         for (int header : headerKeys) {

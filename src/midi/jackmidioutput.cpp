@@ -4,6 +4,7 @@
 
 #include <jack/midiport.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -124,8 +125,7 @@ void JackMidiOutput::closePort()
         drain();
         jack.unregisterPort();
         jack_ringbuffer_reset(queue);
-        for (std::atomic<uint64_t>& word : owed)
-            word.store(0);
+        owed.clear();
         owing.store(false);
     }
     connected_ = false;
@@ -179,9 +179,7 @@ void JackMidiOutput::sendMessage(const unsigned char* message, size_t size)
     if (owing.load(std::memory_order_acquire) || jack_ringbuffer_write_space(queue) < sizeof length + size) {
         if (size == midi::roadMessageLength && midi::isNoteMessage(message[0])
             && midi::isNoteRelease(message[0], message[2])) {
-            // A lost note-off would leave the note sounding: it is owed instead.
-            const int index = (message[0] & midi::channelMask) * midi::noteCount + (message[1] & midi::dataMask);
-            owed[size_t(index / 64)].fetch_or(uint64_t(1) << (index % 64), std::memory_order_relaxed);
+            owed.owe({message[0], message[1], message[2]});
             owing.store(true, std::memory_order_release);
         } else {
             dropped.fetch_add(1, std::memory_order_relaxed);
@@ -194,21 +192,14 @@ void JackMidiOutput::sendMessage(const unsigned char* message, size_t size)
 
 bool JackMidiOutput::sendOwedReleases(void* buffer) MELVARION_NONBLOCKING
 {
-    for (size_t word = 0; word < owed.size(); ++word) {
-        uint64_t bits = owed[word].exchange(0, std::memory_order_acq_rel);
-        while (bits != 0) {
-            const int bit = __builtin_ctzll(bits);
-            jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, midi::roadMessageLength);
-            if (!data) {
-                owed[word].fetch_or(bits, std::memory_order_relaxed);
-                return false;
-            }
-            const int index = int(word) * 64 + bit;
-            data[0] = jack_midi_data_t(midi::noteOff | index / midi::noteCount);
-            data[1] = jack_midi_data_t(index % midi::noteCount);
-            data[2] = 0;
-            bits &= bits - 1;
+    midi::RoadMessage release;
+    while (owed.take(release)) {
+        jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, release.size());
+        if (!data) {
+            owed.owe(release);
+            return false;
         }
+        std::copy(release.begin(), release.end(), data);
     }
     return true;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "midi/jackclient.h"
+#include "midi/owedreleases.h"
 #include "midi/realtime.h"
 
 #include <RtMidi.h>
 
 #include <jack/ringbuffer.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -59,8 +59,8 @@ private:
     std::string clientName;
     jack_ringbuffer_t* queue = nullptr;
     std::atomic<uint64_t> dropped{0};
-    // Releases that found the queue full, one bit for each channel and note.
-    std::array<std::atomic<uint64_t>, 32> owed{};
+    // Releases that found the queue full.
+    OwedReleases owed;
     std::atomic<bool> owing{false};
     JackClient jack;
 };

@@ -195,8 +195,6 @@ public slots:
     void on_scene4RightButton_clicked();
     void midiThru(QList<int> message);
     void pushKeySlot(QList<int> message);
-    // Where a message handed over by a receive thread arrives.
-    void roadSlot(QList<int> message);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

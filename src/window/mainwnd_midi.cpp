@@ -90,8 +90,7 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* u
                 gateBusy = true;
             }
         }
-        if (inlet)
-            inlet->handOver(bytes);
+        inlet->handOver(bytes);
         // Who takes it: the window's thread, woken, a black key's press; a
         // JACK input itself, in its next cycle, what came past the budget;
         // the window's thread, when it lets go of the road, what came while
@@ -144,7 +143,7 @@ RoadInlet* MainWnd::oldestInlet() const
     RoadInlet* from = nullptr;
     const RoadInlet::Entry* oldest = nullptr;
     const auto consider = [&](RoadInlet* inlet) {
-        const RoadInlet::Entry* entry = inlet ? inlet->front() : nullptr;
+        const RoadInlet::Entry* entry = inlet->front();
         if (entry && (!oldest || entry->before(*oldest))) {
             oldest = entry;
             from = inlet;
@@ -165,7 +164,7 @@ bool MainWnd::nextHandedOver(midi::RoadMessage& message)
         return true;
     }
     // Releases that found a full ring come last, but they do come.
-    if (ownInlet && ownInlet->takeOwedRelease(message))
+    if (ownInlet->takeOwedRelease(message))
         return true;
     for (RoadInlet* inlet : qAsConst(inlets))
         if (inlet->takeOwedRelease(message))
@@ -206,14 +205,6 @@ void MainWnd::dropHandedOver()
     midi::RoadMessage message;
     while (nextHandedOver(message))
         RoadDrawing::messageTaken();
-}
-
-void MainWnd::roadSlot(QList<int> message)
-{
-    midi::RoadMessage bytes;
-    if (fromList(message, bytes))
-        takeRoad(bytes);
-    RoadDrawing::messageTaken();
 }
 
 void MainWnd::takeRoad(const midi::RoadMessage& message)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "midi/midinumbers.h"
+#include "midi/owedreleases.h"
 #include "midi/spscring.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -38,17 +38,15 @@ public:
     void pop() { ring.pop(); }
     // Window's thread: takes the releases that did not fit, as note-offs,
     // one by one; false when there are none.
-    bool takeOwedRelease(midi::RoadMessage& release);
+    bool takeOwedRelease(midi::RoadMessage& release) { return owed.take(release); }
     uint64_t droppedMessages() const { return dropped.load(std::memory_order_relaxed); }
 
 private:
     // Over half a second of a flood at 200,000 messages a second, in a
     // megabyte: the window's thread may be slow to come while the machine is busy.
     static constexpr size_t capacity = size_t(1) << 17;
-    static constexpr int owedWords = midi::channelCount * midi::noteCount / 64;
 
     SpscRing<Entry, capacity> ring;
-    // One bit for each channel and note.
-    std::array<std::atomic<uint64_t>, owedWords> owed{};
+    OwedReleases owed;
     std::atomic<uint64_t> dropped{0};
 };

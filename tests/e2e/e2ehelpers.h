@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <thread>
 #include <vector>
@@ -62,12 +63,17 @@ public:
     Flood(JackTestClient& client, double messagesPerSecond) : client(client)
     {
         client.setRate(messagesPerSecond);
-        sender = std::thread([this] {
+        sender = std::thread([this, messagesPerSecond] {
+            // Played as it is sent, not queued up ahead: what the flood
+            // plays ends with it.
+            const uint64_t ahead = uint64_t(messagesPerSecond / 100) + 3;
             for (int round = 0; !stop; ++round) {
                 const int note = 36 + 2 * (round % 24);
                 this->client.send(noteOn(note, 100));
                 this->client.send({0xB0, 7, static_cast<unsigned char>(round % 128)});
                 this->client.send(noteOff(note));
+                while (!stop && this->client.waitingToLeave() > ahead)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
     }
@@ -88,8 +94,11 @@ private:
 
 // The notes that the events leave sounding, with how many note-ons each
 // still lacks a note-off for; empty when every note-on was ended. Counts the
-// note-ons in *notes.
-inline QStringList notesLeftOpen(const std::vector<JackTestClient::Event>& events, int* notes = nullptr)
+// note-ons in *notes. Note-offs without a note-on count too, unless the
+// listener joined in the middle of a note (an output opened while a key was
+// down), when only notes left sounding do.
+inline QStringList notesLeftOpen(const std::vector<JackTestClient::Event>& events, int* notes = nullptr,
+                                 bool joinedMidNote = false)
 {
     std::map<int, int> open;
     for (const JackTestClient::Event& event : events) {
@@ -104,7 +113,7 @@ inline QStringList notesLeftOpen(const std::vector<JackTestClient::Event>& event
     }
     QStringList left;
     for (const auto& entry : open)
-        if (entry.second != 0)
+        if (entry.second > 0 || (entry.second < 0 && !joinedMidNote))
             left << QStringLiteral("channel %1 note %2: %3").arg(entry.first / 128 + 1).arg(entry.first % 128).arg(entry.second);
     return left;
 }

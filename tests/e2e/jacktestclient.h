@@ -60,6 +60,8 @@ public:
     void setRate(double messagesPerSecond);
     // True once everything given to send() has left.
     bool allSent() const;
+    // Messages given to send() that have not left yet.
+    uint64_t waitingToLeave() const { return queuedCount.load() - sentCount.load(); }
     bool waitAllSent(int timeoutMs) const;
 
     // Takes what has arrived since the last call into received() and returns it.

@@ -2,6 +2,8 @@
 
 #include <jack/midiport.h>
 
+#include <cerrno>
+
 #include <thread>
 
 JackClient::JackClient(JackProcessCallback process, void* processArgument)
@@ -100,7 +102,12 @@ void JackClient::renamePort(const std::string& name)
 
 bool JackClient::connect(const std::string& source, const std::string& destination)
 {
-    return client && jack_connect(client, source.c_str(), destination.c_str()) == 0;
+    if (!client)
+        return false;
+    // A patchbay that remembers the connection may well have made it first,
+    // the moment the port appeared.
+    const int result = jack_connect(client, source.c_str(), destination.c_str());
+    return result == 0 || result == EEXIST;
 }
 
 std::vector<std::string> JackClient::ports(unsigned long flags) const

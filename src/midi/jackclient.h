@@ -41,7 +41,8 @@ public:
     // The largest MIDI event a cycle can bring, in bytes; 0 before the client opens.
     size_t largestEvent() const;
     void renamePort(const std::string& name);
-    // True when the two ports, given by full name, are now connected.
+    // True when the two ports, given by full name, are now connected, also
+    // when they were already.
     bool connect(const std::string& source, const std::string& destination);
 
     // Full names of every MIDI port with the given flag.

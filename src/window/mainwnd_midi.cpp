@@ -434,7 +434,6 @@ struct InputPorts
         port->ignoreTypes(false, false, false);
     }
     static void opened(MainWnd&, RtMidiIn*) {}
-    static void discard(MainWnd& window, RtMidiIn* port) { delete window.inlets.take(port); }
     static void close(MainWnd& window, RtMidiIn*& entry) { window.closeInEntry(entry); }
     static void changed(MainWnd&) {}
     static bool selected(const QString& name, bool byDefault)
@@ -459,7 +458,6 @@ struct OutputPorts
     static void prepare(MainWnd&, RtMidiOut*) {}
     // Made here, so that the road only ever finds it.
     static void opened(MainWnd& window, RtMidiOut* port) { window.soundingNotes.insert(port, new SoundingNotes); }
-    static void discard(MainWnd&, RtMidiOut*) {}
     static void close(MainWnd& window, RtMidiOut*& entry) { window.closeOutEntry(entry); }
     static void changed(MainWnd& window) { window.anyMidiOutOpen = window.checkActiveMidiOut(); }
     static bool selected(const QString& name, bool byDefault)
@@ -496,9 +494,9 @@ void syncRow(MainWnd& window, int row, const QListWidgetItem* item)
             entry = port;
             Ports::opened(window, port);
         } catch (const RtMidiError& error) {
-            if (port)
-                Ports::discard(window, port);
-            delete port;
+            // The port may be half open, and an input's cycles may already
+            // run and hand messages over: it goes as an open one does.
+            Ports::close(window, port);
             entry = nullptr;
             showPortError(window, error);
         }

@@ -6,20 +6,28 @@
 #include "e2ehelpers.h"
 #include "melvarionrun.h"
 
+#include "../windowinput.h"
+
 #include "centre/centerscreen.h"
 #include "dialogs/alertwidget.h"
+#include "engine/roaddrawing.h"
 #include "library/settingsstore.h"
 #include "midi/jackmidiinput.h"
 #include "midi/jackmidioutput.h"
 #include "window/mainwnd.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QListWidget>
 #include <QtTest>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -52,6 +60,142 @@ QStringList shortNames(const QStringList& ports)
     return list;
 }
 
+// A connection manager, as many JACK users run one: it remembers connections
+// and makes them again the moment a port appears, from a thread of its own.
+// This one connects `source` to every new port named "RtMidi Input" and every
+// new port named "RtMidi Output" to `destination`.
+class Patchbay
+{
+public:
+    Patchbay(std::string source, std::string destination)
+        : source(std::move(source)), destination(std::move(destination))
+    {
+        client = jack_client_open("melvarion-patchbay", JackNoStartServer, nullptr);
+        if (!client)
+            return;
+        jack_set_port_registration_callback(client, &Patchbay::registered, this);
+        jack_activate(client);
+        worker = std::thread([this] { connectNewPorts(); });
+    }
+    ~Patchbay()
+    {
+        if (!client)
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        worker.join();
+        jack_deactivate(client);
+        jack_client_close(client);
+    }
+    Patchbay(const Patchbay&) = delete;
+    Patchbay& operator=(const Patchbay&) = delete;
+
+    bool isOpen() const { return client != nullptr; }
+    // The ports it has connected, or found connected already.
+    int connected() const { return connections.load(); }
+
+private:
+    static void registered(jack_port_id_t id, int registering, void* self)
+    {
+        auto* patchbay = static_cast<Patchbay*>(self);
+        if (!registering)
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(patchbay->mutex);
+            patchbay->appeared.push_back(id);
+        }
+        patchbay->wake.notify_all();
+    }
+
+    void connectNewPorts()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || !appeared.empty(); });
+            if (stop)
+                return;
+            const jack_port_id_t id = appeared.front();
+            appeared.pop_front();
+            lock.unlock();
+            if (jack_port_t* port = jack_port_by_id(client, id)) {
+                const std::string shortName = jack_port_short_name(port);
+                const std::string name = jack_port_name(port);
+                int result = -1;
+                if (shortName == "RtMidi Input")
+                    result = jack_connect(client, source.c_str(), name.c_str());
+                else if (shortName == "RtMidi Output")
+                    result = jack_connect(client, name.c_str(), destination.c_str());
+                connections += result == 0 || result == EEXIST ? 1 : 0;
+            }
+            lock.lock();
+        }
+    }
+
+    std::string source;
+    std::string destination;
+    jack_client_t* client = nullptr;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<jack_port_id_t> appeared;
+    bool stop = false;
+    std::thread worker;
+    std::atomic<int> connections{0};
+};
+
+// A client whose port is listed but which never runs: the server connects
+// nothing to it.
+class AsleepSource
+{
+public:
+    AsleepSource()
+    {
+        client = jack_client_open("melvarion-asleep", JackNoStartServer, nullptr);
+        if (client)
+            port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    }
+    ~AsleepSource()
+    {
+        if (client)
+            jack_client_close(client);
+    }
+    AsleepSource(const AsleepSource&) = delete;
+    AsleepSource& operator=(const AsleepSource&) = delete;
+
+    std::string name() const { return port ? jack_port_name(port) : ""; }
+
+private:
+    jack_client_t* client = nullptr;
+    jack_port_t* port = nullptr;
+};
+
+void clickRow(QListWidget* list, QListWidgetItem* row)
+{
+    windowinput::click(list->viewport(), list->visualItemRect(row).center());
+}
+
+// Answers every port error the window shows with its OK button, as the user
+// must before the next click reaches the list; how many there were.
+int answerAlerts(QWidget* window)
+{
+    int answered = 0;
+    // They lie on top of each other: a click answers the topmost.
+    for (;;) {
+        QTest::qWait(20);
+        QPushButton* ok = nullptr;
+        for (AlertWidget* alert : window->findChildren<AlertWidget*>())
+            for (QPushButton* button : alert->findChildren<QPushButton*>())
+                if (!ok && button->isVisible() && button->text().trimmed() == QLatin1String("OK"))
+                    ok = button;
+        if (!ok)
+            return answered;
+        windowinput::click(ok);
+        ++answered;
+    }
+}
+
 } // namespace
 
 class TestE2ePorts : public QObject
@@ -59,6 +203,16 @@ class TestE2ePorts : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup()
+    {
+        // A row selected in one test would open its port in the next one's window.
+        for (const QString& port : {QStringLiteral("melvarion-player:out"), QStringLiteral("melvarion-player:in"),
+                                    QStringLiteral("melvarion-asleep:out")}) {
+            SettingsStore::setMidiInPortSelected(port, false);
+            SettingsStore::setMidiOutPortSelected(port, false);
+        }
+    }
+
     void ownPortsNeedASystemOutput()
     {
         // The server offers a MIDI source (our "out") but nowhere to send to.
@@ -223,6 +377,103 @@ private slots:
         }
         row->setSelected(false);
         window.reset();
+    }
+
+    void patchbayConnectsFirst_data()
+    {
+        QTest::addColumn<bool>("output");
+        QTest::addColumn<bool>("sourceRuns");
+        QTest::newRow("an input row") << false << true;
+        QTest::newRow("an output row") << true << true;
+        QTest::newRow("an input row whose source does not run, while notes flow in") << false << false;
+    }
+
+    void patchbayConnectsFirst()
+    {
+        // A patchbay connects the row's port the moment it appears, often
+        // before the window does: a connection that is already there is no
+        // error. A connection that truly fails closes the port while what it
+        // brought is on its way, and nothing of it may stay behind.
+        QFETCH(bool, output);
+        QFETCH(bool, sourceRuns);
+        JackTestClient player("melvarion-player");
+        QVERIFY2(player.isOpen(), player.error().c_str());
+        AsleepSource asleep;
+        const QString rowName = QString::fromStdString(
+            output ? player.inPortName() : sourceRuns ? player.outPortName() : asleep.name());
+        QVERIFY(!rowName.isEmpty());
+        Patchbay patchbay(player.outPortName(), player.inPortName());
+        QVERIFY(patchbay.isOpen());
+        SettingsStore::setMidiInPortSelected(QStringLiteral("Melvarion MIDI In"), true);
+        SettingsStore::setMidiOutPortSelected(QStringLiteral("Melvarion MIDI Out"), true);
+
+        std::unique_ptr<MainWnd> window(new MainWnd());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        if (!window->centerScreen->midiInList->isVisible())
+            windowinput::click(window->ui.buttonMIDIinOut);
+        const std::string ownIn = player.waitForPort("Melvarion MIDI In", JackPortIsInput, 10000);
+        const std::string ownOut = player.waitForPort("Melvarion MIDI Out", JackPortIsOutput, 10000);
+        QVERIFY(!ownIn.empty() && !ownOut.empty());
+        // The player hears the window through the row's port or its own output.
+        if (output)
+            QVERIFY(player.connectOutTo(ownIn));
+        else
+            QVERIFY(player.connectInFrom(ownOut));
+        QListWidget* list = output ? window->centerScreen->midiOutList : window->centerScreen->midiInList;
+        const QList<QListWidgetItem*> rows = list->findItems(rowName, Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(list->isVisible());
+        // The scan's delayed confirmations try every selected row again.
+        QTest::qWait(400);
+
+        int alerts = 0;
+        {
+            const e2e::Flood flood(player, 20000);
+            for (int click = 0; click < 12; ++click) {
+                clickRow(list, rows.first());
+                QTest::qWait(30);
+                alerts += answerAlerts(window.get());
+            }
+        }
+        QVERIFY(!rows.first()->isSelected());
+        if (sourceRuns) {
+            QCOMPARE(alerts, 0);
+            QVERIFY(patchbay.connected() >= 6);
+        } else {
+            QCOMPARE(alerts, 6);
+        }
+        // What the row's port handed over has all gone down the road: the
+        // road runs direct again, and the window's thread has nothing to do.
+        QTRY_VERIFY(!RoadDrawing::messagesWaiting());
+
+        // A note still comes through, once.
+        if (sourceRuns) {
+            clickRow(list, rows.first());
+            QCOMPARE(answerAlerts(window.get()), 0);
+        } else {
+            QVERIFY(player.connectOutTo(ownIn));
+        }
+        player.settle(100);
+        const size_t before = player.received().size();
+        // A key the flood never plays, which no closed port can have left held.
+        player.send(e2e::noteOn(89, 99));
+        player.send(e2e::noteOff(89));
+        const auto cameThrough = [&] {
+            const std::vector<JackTestClient::Event>& events = player.poll();
+            return std::count_if(events.begin() + long(before), events.end(), [](const JackTestClient::Event& e) {
+                return e.bytes == e2e::Bytes{0x90, 89, 99};
+            });
+        };
+        QTRY_COMPARE(cameThrough(), 1L);
+        QVERIFY(!RoadDrawing::messagesWaiting());
+
+        // Every note that left is ended, the last ones as the window goes.
+        window.reset();
+        player.settle(300);
+        // (An output row opened while a key was down sends its note-off too.)
+        const QStringList open = e2e::notesLeftOpen(player.received(), nullptr, output);
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(QStringLiteral("; "))));
     }
 
     void portsGoWhileAFloodPlays_data()

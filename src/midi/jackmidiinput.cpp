@@ -4,6 +4,7 @@
 
 #include <jack/midiport.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -70,8 +71,11 @@ void JackMidiInput::registerPort(const std::string& portName)
         return;
     }
     // Room for the largest event a cycle can bring, so that the cycle never
-    // allocates; and the budget's share of the period, worked out once.
-    inputData_.message.bytes.reserve(jack.largestEvent());
+    // allocates, written once so that the first long message finds its
+    // pages in place; and the budget's share of the period, worked out once.
+    std::vector<unsigned char>& bytes = inputData_.message.bytes;
+    bytes.resize(std::max(bytes.size(), jack.largestEvent()));
+    bytes.clear();
     const jack_nframes_t rate = jack.sampleRate();
     roadBudgetPerFrame = rate ? std::chrono::nanoseconds(int64_t(1e9 * ReceiveBudget::shareOfPeriod / rate))
                               : std::chrono::nanoseconds(0);

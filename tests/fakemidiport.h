@@ -58,9 +58,18 @@ public:
     }
 };
 
+// The API the stand-in outputs say they are on: by default our own JACK
+// outputs, which a receive thread may send to.
+inline RtMidi::Api& outputApi()
+{
+    static RtMidi::Api api = RtMidi::UNIX_JACK;
+    return api;
+}
+
 class FakeOutApi : public FakeApi<MidiOutApi>
 {
 public:
+    RtMidi::Api getCurrentApi() override { return outputApi(); }
     void sendMessage(const unsigned char* message, size_t size) override
     {
         QList<int> bytes;

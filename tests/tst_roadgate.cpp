@@ -259,11 +259,24 @@ private slots:
         QVERIFY(entersWhileTheLoopWaits());
     }
 
+    void sessionFromAReceiveThreadWhileTheWindowWorks_data()
+    {
+        QTest::addColumn<int>("outputApi");
+        QTest::addColumn<bool>("receiverSends");
+        QTest::newRow("to our own JACK output") << int(RtMidi::UNIX_JACK) << true;
+        // Its sendMessage makes system calls and may throw: not on JACK's
+        // realtime thread, which the receive thread may be.
+        QTest::newRow("to an output of another MIDI API") << int(RtMidi::LINUX_ALSA) << false;
+    }
+
     void sessionFromAReceiveThreadWhileTheWindowWorks()
     {
+        QFETCH(int, outputApi);
+        QFETCH(bool, receiverSends);
         // Every key the session plays writes debug lines.
         QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
         fakemidi::install();
+        fakemidi::outputApi() = RtMidi::Api(outputApi);
         std::unique_ptr<MainWnd> window(new MainWnd);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -355,9 +368,8 @@ private slots:
                 // unless the window's thread wakes first.
                 const unsigned gap = random() % 8;
                 if (gap == 0) {
-                    while (RoadDrawing::messagesWaiting() || !RoadGate::tryEnter())
+                    while (RoadDrawing::messagesWaiting() || RoadGate::windowHolds())
                         std::this_thread::sleep_for(std::chrono::microseconds(100));
-                    RoadGate::leave();
                 } else if (gap > 2) {
                     std::this_thread::sleep_for(std::chrono::microseconds(100 + random() % 300));
                 }
@@ -409,16 +421,18 @@ private slots:
             QVERIFY2(window->noteState[i] == 0, qPrintable(QString::number(i)));
         for (SoundingNotes* notes : qAsConst(window->soundingNotes))
             QVERIFY(notes->isEmpty());
-        // Both ways down the road were taken.
+        // Both ways down the road were taken, where the output allows.
         qInfo("%d messages out: %d taken on the receive thread, %d handed over", int(sent.size()),
               takenOnTheReceiveThread, takenOnTheWindowsThread);
-        QVERIFY(takenOnTheReceiveThread > 0);
+        QCOMPARE(takenOnTheReceiveThread > 0, receiverSends);
         QVERIFY(takenOnTheWindowsThread > 0);
 
         window.reset();
         mainWnd = nullptr;
+        fakemidi::outputApi() = RtMidi::UNIX_JACK;
         QLoggingCategory::setFilterRules(QString());
     }
+
 };
 
 int main(int argc, char* argv[])

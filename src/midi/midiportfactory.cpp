@@ -92,6 +92,17 @@ RtMidiOut* MidiPortFactory::createOut(const std::string& clientName)
     });
 }
 
+bool MidiPortFactory::takesRealtimeSends(RtMidiOut* port)
+{
+#ifdef MELVARION_HAVE_JACK
+    // Every JACK output made here is ours.
+    return port->getCurrentApi() == RtMidi::UNIX_JACK;
+#else
+    Q_UNUSED(port)
+    return false;
+#endif
+}
+
 void MidiPortFactory::setMakers(InMaker in, OutMaker out)
 {
     inMaker() = std::move(in);

@@ -23,6 +23,11 @@ public:
     static RtMidiIn* createIn(const std::string& clientName, unsigned int queueSizeLimit);
     static RtMidiOut* createOut(const std::string& clientName);
 
+    // Whether a realtime thread may send to the output: its sendMessage
+    // neither blocks nor throws. True for our own JACK outputs alone; any
+    // other API's makes system calls and may throw.
+    static bool takesRealtimeSends(RtMidiOut* port);
+
     // Replaces RtMidi's constructors (a test double of the MIDI service);
     // an empty maker restores the real one.
     static void setMakers(InMaker in, OutMaker out);

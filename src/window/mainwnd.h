@@ -53,6 +53,9 @@ public:
     // The same for the road itself, which builds no list.
     void sendMidiBytes(const midi::RoadMessage& message);
     bool checkActiveMidiOut() const;
+    // After an output row opened, failed or closed: refreshes anyMidiOutOpen
+    // and whether receive threads may take the road to the outputs.
+    void outputsChanged();
     void scanMIDIPorts();
     // Closes a row's port; an output first ends the notes it still sounds.
     void closeInEntry(RtMidiIn*& entry);

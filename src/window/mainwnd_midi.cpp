@@ -320,7 +320,18 @@ void MainWnd::closeAllMidiPorts()
         closeInEntry(entry);
     for (RtMidiOut*& entry : midiOuts)
         closeOutEntry(entry);
-    anyMidiOutOpen = false;
+    outputsChanged();
+}
+
+void MainWnd::outputsChanged()
+{
+    anyMidiOutOpen = checkActiveMidiOut();
+    // An output that a realtime thread must not send to keeps the whole
+    // road on this thread: messages of every input go to every output.
+    bool realtime = true;
+    for (RtMidiOut* port : qAsConst(midiOuts))
+        realtime = realtime && (!port || MidiPortFactory::takesRealtimeSends(port));
+    RoadGate::setOutputsTakeRealtime(realtime);
 }
 
 void MainWnd::closeInEntry(RtMidiIn*& entry)
@@ -459,7 +470,7 @@ struct OutputPorts
     // Made here, so that the road only ever finds it.
     static void opened(MainWnd& window, RtMidiOut* port) { window.soundingNotes.insert(port, new SoundingNotes); }
     static void close(MainWnd& window, RtMidiOut*& entry) { window.closeOutEntry(entry); }
-    static void changed(MainWnd& window) { window.anyMidiOutOpen = window.checkActiveMidiOut(); }
+    static void changed(MainWnd& window) { window.outputsChanged(); }
     static bool selected(const QString& name, bool byDefault)
     {
         return SettingsStore::getMidiOutPortSelected(name, byDefault);

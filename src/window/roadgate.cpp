@@ -22,6 +22,7 @@ std::atomic<int> owner{nobody};
 // Read by receive threads while they are on the road, written by the
 // window's thread while it is.
 std::atomic<bool> open{false};
+std::atomic<bool> outputsTakeRealtime{true};
 // Only the window's thread reads or writes these.
 bool held = false;
 bool isInstalled = false;
@@ -87,12 +88,20 @@ void RoadGate::hold()
     held = true;
 }
 
+void RoadGate::setOutputsTakeRealtime(bool take)
+{
+    if (!isInstalled)
+        return;
+    hold();
+    outputsTakeRealtime.store(take, std::memory_order_relaxed);
+}
+
 bool RoadGate::tryEnter()
 {
     int expected = nobody;
     if (!owner.compare_exchange_strong(expected, aReceiver, std::memory_order_acquire, std::memory_order_relaxed))
         return false;
-    if (!open.load(std::memory_order_relaxed)) {
+    if (!open.load(std::memory_order_relaxed) || !outputsTakeRealtime.load(std::memory_order_relaxed)) {
         owner.store(nobody, std::memory_order_release);
         return false;
     }

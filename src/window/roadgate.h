@@ -20,6 +20,10 @@ public:
     // Window thread: whether receive threads may run the road (the window is
     // whole and its global pointer set).
     static void setOpen(bool open);
+    // Window thread: whether a receive thread, on JACK a realtime one, may
+    // send to every open output (only ours on JACK never block or throw).
+    // While it may not, the road runs on the window's thread alone.
+    static void setOutputsTakeRealtime(bool take);
     // Window thread, before each event it handles.
     static void hold();
     // Receive thread: true when the road is now this thread's; leave() ends it.

@@ -1,9 +1,9 @@
 #pragma once
 // A stand-in MIDI service for tests that need the window's output without a
-// MIDI server: it lists one system output port, opens whatever the window
-// asks for, records every message sent through an open output port, and
-// delivers to an open input as its receive thread would. Install it before
-// the window is made.
+// MIDI server: it lists one system output port (and input ports as a test
+// asks), opens whatever the window asks for, records every message sent
+// through an open output port, and delivers to an open input as its receive
+// thread would. Install it before the window is made.
 
 #include "midi/midiportfactory.h"
 
@@ -26,6 +26,14 @@ inline QList<QList<int>>& sentMessages()
     return sent;
 }
 
+// How many input ports the stand-in service lists besides the window's own:
+// none unless a test says otherwise, each named "Stand-in keyboard".
+inline unsigned int& keyboards()
+{
+    static unsigned int count = 0;
+    return count;
+}
+
 template<class Api>
 class FakeApi : public Api
 {
@@ -37,8 +45,11 @@ public:
     void closePort() override { this->connected_ = false; }
     void setClientName(const std::string&) override {}
     void setPortName(const std::string&) override {}
-    unsigned int getPortCount() override { return std::is_same<Api, MidiOutApi>::value ? 1 : 0; }
-    std::string getPortName(unsigned int) override { return "Stand-in synthesizer"; }
+    unsigned int getPortCount() override { return std::is_same<Api, MidiOutApi>::value ? 1 : keyboards(); }
+    std::string getPortName(unsigned int) override
+    {
+        return std::is_same<Api, MidiOutApi>::value ? "Stand-in synthesizer" : "Stand-in keyboard";
+    }
 
 protected:
     void initialize(const std::string&) override {}

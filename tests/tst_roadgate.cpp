@@ -11,6 +11,7 @@
 
 #include "engine/poweritem.h"
 #include "engine/roaddrawing.h"
+#include "library/settingsstore.h"
 #include "window/mainwnd.h"
 #include "window/roadinlet.h"
 
@@ -433,6 +434,130 @@ private slots:
         QLoggingCategory::setFilterRules(QString());
     }
 
+    void twoInputsPlayingAtOnce()
+    {
+        // A keyboard and a pad controller into one window, each input with a
+        // receive thread of its own, both playing at the same moments while
+        // the window's thread is busy now and then. Each plays keys and a
+        // controller of its own: what leaves for one input keeps its order,
+        // whatever the other does meanwhile, and nothing is lost or doubled.
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        fakemidi::install();
+        fakemidi::keyboards() = 1;
+        SettingsStore::setMidiInPortSelected(QStringLiteral("Stand-in keyboard"), true);
+        std::unique_ptr<MainWnd> window(new MainWnd);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->midiIns.size(), 2);
+        fakemidi::FakeInApi* const inputs[2] = {fakemidi::inputApi(window->midiIns[0]),
+                                                 fakemidi::inputApi(window->midiIns[1])};
+        QVERIFY(inputs[0] && inputs[1]);
+        QVERIFY(!window->powerItem->isSwitchOn());
+
+        // With the power off every key sounds its own note.
+        const QList<int> keys[2] = {{36, 38, 40, 41, 43, 45, 47, 48}, {60, 62, 64, 65, 67, 69, 71, 72}};
+        std::vector<Delivery> deliveries[2];
+        QList<Message> expected[2];
+        for (int input = 0; input < 2; ++input) {
+            const int controllerChannel = 1 + input;
+            for (int round = 0; round < 600; ++round) {
+                const int key = keys[input][round % keys[input].size()];
+                const Message press{0x90, key, 1 + round % 127};
+                const Message controller{0xB0 | controllerChannel, 7, round % 128};
+                const Message release{0x80, key, 0};
+                // Now and then a cycle brings a press and a controller at once.
+                if (round % 5 == 0) {
+                    deliveries[input].push_back({Delivery::value_type(press[0]), Delivery::value_type(press[1]),
+                                                 Delivery::value_type(press[2]), Delivery::value_type(controller[0]),
+                                                 Delivery::value_type(controller[1]), Delivery::value_type(controller[2])});
+                } else {
+                    for (const Message& m : {press, controller})
+                        deliveries[input].push_back({Delivery::value_type(m[0]), Delivery::value_type(m[1]),
+                                                     Delivery::value_type(m[2])});
+                }
+                deliveries[input].push_back({Delivery::value_type(release[0]), Delivery::value_type(release[1]), 0});
+                expected[input] << press << controller << release;
+            }
+        }
+        const auto streamOf = [&](const Message& m) {
+            if ((m[0] & 0xF0) == 0xB0)
+                return (m[0] & 0x0F) - 1;
+            return keys[0].contains(m[1]) ? 0 : keys[1].contains(m[1]) ? 1 : -1;
+        };
+
+        QList<QList<int>>& sent = fakemidi::sentMessages();
+        sent.clear();
+        const std::thread::id windowThread = std::this_thread::get_id();
+        std::thread::id receiverThreads[2];
+        std::atomic<int> ready{0};
+        int takenByTheOtherInput = 0;
+        int takenByTheWindow = 0;
+        window->midiOutSpy = [&](const QList<int>& message) {
+            const std::thread::id here = std::this_thread::get_id();
+            const int stream = streamOf(message);
+            if (here == windowThread)
+                ++takenByTheWindow;
+            else if (stream >= 0 && here == receiverThreads[1 - stream])
+                ++takenByTheOtherInput;
+        };
+        std::atomic<int> finished{0};
+        QEventLoop loop;
+        QTimer work;
+        connect(&work, &QTimer::timeout, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (finished == 2)
+                loop.quit();
+        });
+        work.start(7);
+        std::thread receivers[2];
+        for (int input = 0; input < 2; ++input) {
+            receivers[input] = std::thread([&, input] {
+                receiverThreads[input] = std::this_thread::get_id();
+                std::mt19937 random(7 + input);
+                ++ready;
+                while (ready < 2)
+                    std::this_thread::yield();
+                for (Delivery delivery : deliveries[input]) {
+                    inputs[input]->deliver(&delivery);
+                    if (random() % 4 == 0)
+                        std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
+                }
+                ++finished;
+            });
+        }
+        loop.exec();
+        for (std::thread& receiver : receivers)
+            receiver.join();
+        work.stop();
+        QTRY_VERIFY(!RoadDrawing::messagesWaiting());
+        RoadDrawing::flush();
+        window->midiOutSpy = nullptr;
+
+        QList<Message> arrived[2];
+        for (const Message& message : qAsConst(sent)) {
+            const int stream = streamOf(message);
+            QVERIFY2(stream >= 0, qPrintable(QStringLiteral("%1 %2 %3").arg(message[0]).arg(message[1]).arg(message[2])));
+            arrived[stream] << message;
+        }
+        for (int input = 0; input < 2; ++input) {
+            int same = 0;
+            while (same < arrived[input].size() && same < expected[input].size()
+                   && arrived[input][same] == expected[input][same])
+                ++same;
+            QVERIFY2(same == arrived[input].size() && same == expected[input].size(),
+                     qPrintable(QStringLiteral("input %1: message %2 of %3 differs").arg(input).arg(same).arg(expected[input].size())));
+        }
+        for (int i = 0; i < window->noteState.size(); ++i)
+            QVERIFY2(window->noteState[i] == 0, qPrintable(QString::number(i)));
+        qInfo("%d messages out: %d taken by the window's thread, %d by the other input's receive thread", int(sent.size()),
+              takenByTheWindow, takenByTheOtherInput);
+
+        window.reset();
+        mainWnd = nullptr;
+        fakemidi::keyboards() = 0;
+        SettingsStore::setMidiInPortSelected(QStringLiteral("Stand-in keyboard"), false);
+        QLoggingCategory::setFilterRules(QString());
+    }
 };
 
 int main(int argc, char* argv[])

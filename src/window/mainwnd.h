@@ -157,6 +157,8 @@ private:
     // Receive thread: takes what waits down the road while the budget
     // allows; false when the window's thread has to be woken for it.
     bool takeWaitingHere();
+    // The same with the road already held: true once nothing waits.
+    bool takeWaiting();
     // One message down the whole road: the keys it plays, then what passes through.
     void takeRoad(const midi::RoadMessage& message);
     void playKey(const midi::RoadMessage& message);

@@ -58,8 +58,8 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* u
     // Receive thread, and on JACK its realtime one: nothing here may
     // allocate, lock or wait, and waking the window's thread is a system
     // call that costs more than the road itself. Cut the delivery into whole
-    // messages and take each one down the road in order: here when the
-    // window's thread waits, nothing handed over earlier is still on its way
+    // messages and take each one down the road in order: here when nobody
+    // else is on the road, nothing handed over earlier is still on its way
     // and the budget allows, else by handing it over. Only three-byte
     // messages do anything.
     RoadInlet* inlet = userData ? static_cast<RoadInlet*>(userData) : ownInlet.get();
@@ -77,8 +77,8 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* u
         bool gateBusy = false;
         if (inBudget && runsHere) {
             if (RoadGate::tryEnter()) {
-                // A message handed over earlier must go first.
-                const bool here = !RoadDrawing::messagesWaiting();
+                // What another input handed over meanwhile goes first.
+                const bool here = takeWaiting();
                 if (here)
                     takeRoad(bytes);
                 RoadGate::leave();
@@ -93,16 +93,22 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* u
         inlet->handOver(bytes);
         // Who takes it: the window's thread, woken, a black key's press; a
         // JACK input itself, in its next cycle, what came past the budget;
-        // the window's thread, when it lets go of the road, what came while
-        // it held it (RoadGate checks, after letting go, for what waits).
-        // Else it waits behind what was handed over before it, with it.
+        // whoever is on the road, when it lets go, what came meanwhile: the
+        // window's thread (RoadGate looks, after letting go, for what waits)
+        // or another input's receive thread (below). Else it waits behind
+        // what was handed over before it, with it.
         if (!runsHere)
             wake = true;
         else if (!inBudget)
             wake = wake || !ReceiveBudget::inCycle();
         else if (gateBusy)
-            wake = wake || !RoadGate::windowHolds();
+            wake = wake || !RoadGate::taken();
     }
+    // Another input's receive thread, finding this one on the road, handed
+    // its messages over and left them to it; they go now, unless they are
+    // this thread's own and the road is someone else's again.
+    if (RoadDrawing::messagesWaiting() && !takeWaitingHere())
+        wake = true;
     // Once off the road: a thread woken while this one is on it would only
     // wait for it.
     if (RoadDrawing::takeOwedWake() || wake)
@@ -111,31 +117,37 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* u
 
 bool MainWnd::takeWaitingHere()
 {
+    // Whoever is on the road looks for what waits when it lets go.
     if (!RoadGate::tryEnter())
-        return RoadGate::windowHolds();
-    bool handled = true;
-    for (;;) {
+        return RoadGate::taken();
+    // What is left past the budget, a JACK input's next cycle takes; other
+    // receive threads come back only with the next message.
+    const bool handled = takeWaiting() || !RoadDrawing::messagesWaiting()
+                         || (ReceiveBudget::inCycle() && !ReceiveBudget::timeLeft(ReceiveBudget::Clock::now()));
+    RoadGate::leave();
+    return handled;
+}
+
+bool MainWnd::takeWaiting()
+{
+    while (RoadDrawing::messagesWaiting()) {
         const auto start = ReceiveBudget::Clock::now();
         if (!ReceiveBudget::timeLeft(start))
-            break;
+            return false;
+        // None in front: a release owed after a full ring, which the
+        // window's thread takes, or one still on its way in.
         RoadInlet* from = oldestInlet();
-        if (!from) {
-            // A release owed after a full ring: the window's thread takes those.
-            handled = !RoadDrawing::messagesWaiting();
-            break;
-        }
+        if (!from)
+            return false;
         const midi::RoadMessage message = from->front()->message;
-        if (!roadRunsHere(message)) {
-            handled = false;
-            break;
-        }
+        if (!roadRunsHere(message))
+            return false;
         from->pop();
         takeRoad(message);
         RoadDrawing::messageTaken();
         ReceiveBudget::spent(start, ReceiveBudget::Clock::now());
     }
-    RoadGate::leave();
-    return handled;
+    return true;
 }
 
 RoadInlet* MainWnd::oldestInlet() const

@@ -110,12 +110,20 @@ bool RoadGate::tryEnter()
 
 void RoadGate::leave()
 {
-    owner.store(nobody, std::memory_order_release);
+    // Sequentially consistent, as letGo(): either the receive thread that
+    // hands a message over sees the road free and takes it itself, or the
+    // one leaving sees what was handed over.
+    owner.store(nobody);
 }
 
 bool RoadGate::windowHolds()
 {
     return owner.load() == theWindow;
+}
+
+bool RoadGate::taken()
+{
+    return owner.load() != nobody;
 }
 
 bool RoadGate::onWindowThread()

@@ -26,13 +26,19 @@ public:
     static void setOutputsTakeRealtime(bool take);
     // Window thread, before each event it handles.
     static void hold();
-    // Receive thread: true when the road is now this thread's; leave() ends it.
+    // Receive thread: true when the road is now this thread's; leave() ends
+    // it, after which the thread looks for what was handed over meanwhile.
     static bool tryEnter();
     static void leave();
     // Any thread: whether the window's thread holds the road now. It looks
     // for handed-over messages each time it lets go: a receive thread that
     // hands one over while it holds need not wake it.
     static bool windowHolds();
+    // Any thread: whether any thread is on the road now. A receive thread
+    // too looks for handed-over messages once it has let go, so another
+    // input's receive thread that hands one over meanwhile need not wake the
+    // window's thread either.
+    static bool taken();
     // True on the thread that installed the gate: the window's.
     static bool onWindowThread();
 };

@@ -349,5 +349,6 @@ int JackTestClient::process(jack_nframes_t frames)
         if (perSecond > 0)
             credit -= 1;
     }
+    latestCycle = cycleStart;
     return 0;
 }

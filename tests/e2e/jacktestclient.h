@@ -88,6 +88,10 @@ public:
     void resetCycleWatch();
     uint64_t cyclesWatched() const { return cycles.load(); }
     uint64_t longestCycleGapUs() const { return longestGap.load(); }
+    // Frame time at which the client's latest cycle began, set once that
+    // cycle has taken what was queued: two clients that show the same one
+    // send what is queued now in the same next cycle.
+    jack_nframes_t lastCycleStart() const { return latestCycle.load(); }
 
 private:
     static int processCallback(jack_nframes_t frames, void* self);
@@ -110,6 +114,7 @@ private:
     std::atomic<uint64_t> cycles{0};
     std::atomic<uint64_t> longestGap{0};
     std::atomic<jack_time_t> lastCycle{0};
+    std::atomic<jack_nframes_t> latestCycle{0};
     std::vector<Event> events;
     std::vector<jack_nframes_t> sent;
     std::string errorText;

@@ -1,36 +1,18 @@
 #include "midi/jackmidiinput.h"
 
 #include "midi/receivebudget.h"
+#include "midi/rtmidishell.h"
 
 #include <jack/midiport.h>
 
 #include <algorithm>
-#include <utility>
-
-namespace {
-
-// RtMidi builds its objects around its own APIs only, but it moves them:
-// an RtMidiIn moved from carries no API, and one made from it can be given
-// ours. The first shell is a real one; its API goes, and the empty shell
-// serves every later object.
-class InputWithApi : public RtMidiIn
-{
-public:
-    InputWithApi(RtMidiIn&& shell, MidiApi* api) : RtMidiIn(std::move(shell))
-    {
-        delete rtapi_;
-        rtapi_ = api;
-    }
-};
-
-} // namespace
 
 RtMidiIn* JackMidiInput::create(const std::string& clientName, unsigned int queueSizeLimit)
 {
-    static RtMidiIn shell(RtMidi::UNIX_JACK, clientName, queueSizeLimit);
+    static RtMidiShell<RtMidiIn> shell(clientName, queueSizeLimit);
     auto* api = new JackMidiInput(clientName, queueSizeLimit);
     try {
-        return new InputWithApi(std::move(shell), api);
+        return shell.make(api);
     } catch (...) {
         delete api;
         throw;

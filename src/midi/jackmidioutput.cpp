@@ -1,6 +1,7 @@
 #include "midi/jackmidioutput.h"
 
 #include "midi/midinumbers.h"
+#include "midi/rtmidishell.h"
 
 #include <jack/midiport.h>
 
@@ -12,17 +13,6 @@
 
 namespace {
 
-// As for the inputs: an RtMidiOut moved from carries no API and can be given ours.
-class OutputWithApi : public RtMidiOut
-{
-public:
-    OutputWithApi(RtMidiOut&& shell, MidiApi* api) : RtMidiOut(std::move(shell))
-    {
-        delete rtapi_;
-        rtapi_ = api;
-    }
-};
-
 // Some 150,000 messages: the window's thread may send a whole backlog at once
 // while the machine is too busy to run JACK's cycles.
 constexpr size_t queueBytes = 1024 * 1024;
@@ -31,10 +21,10 @@ constexpr size_t queueBytes = 1024 * 1024;
 
 RtMidiOut* JackMidiOutput::create(const std::string& clientName)
 {
-    static RtMidiOut shell(RtMidi::UNIX_JACK, clientName);
+    static RtMidiShell<RtMidiOut> shell(clientName);
     auto* api = new JackMidiOutput(clientName);
     try {
-        return new OutputWithApi(std::move(shell), api);
+        return shell.make(api);
     } catch (...) {
         delete api;
         throw;

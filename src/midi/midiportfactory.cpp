@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QString>
 
+#include <memory>
+
 namespace {
 
 MidiPortFactory::InMaker& inMaker()
@@ -50,6 +52,33 @@ Port* MidiPortFactory::create(const Make& make)
     }
 }
 
+#ifdef MELVARION_HAVE_JACK
+namespace {
+
+// RtMidi's own default search: the first compiled API that lists a port, or
+// else the last one; what cannot start throws. Where it comes to JACK, ours
+// is tried instead of RtMidi's, whose client RtMidi activates as it is made:
+// closed again at once, it could stall the JACK server (see RtMidiShell).
+template<class Port, class Make>
+Port* searchDefault(const Make& make)
+{
+    std::vector<RtMidi::Api> compiled;
+    RtMidi::getCompiledApi(compiled);
+    std::unique_ptr<Port> port;
+    for (RtMidi::Api api : compiled) {
+        port.reset();
+        port.reset(make(api));
+        if (port->getPortCount())
+            break;
+    }
+    if (!port)
+        throw RtMidiError("MidiPortFactory: no compiled MIDI API", RtMidiError::UNSPECIFIED);
+    return port.release();
+}
+
+} // namespace
+#endif
+
 RtMidiIn* MidiPortFactory::createIn(const std::string& clientName, unsigned int queueSizeLimit)
 {
     return create<RtMidiIn>([&](RtMidi::Api api) {
@@ -57,14 +86,11 @@ RtMidiIn* MidiPortFactory::createIn(const std::string& clientName, unsigned int 
             return inMaker()(api, clientName, queueSizeLimit);
 #ifdef MELVARION_HAVE_JACK
         // On JACK, inputs are our own (see JackMidiInput).
-        if (api == RtMidi::UNIX_JACK)
-            return JackMidiInput::create(clientName, queueSizeLimit);
-        auto* port = new RtMidiIn(api, clientName, queueSizeLimit);
-        if (port->getCurrentApi() == RtMidi::UNIX_JACK) {
-            delete port;
-            return JackMidiInput::create(clientName, queueSizeLimit);
-        }
-        return port;
+        const auto make = [&](RtMidi::Api one) {
+            return one == RtMidi::UNIX_JACK ? JackMidiInput::create(clientName, queueSizeLimit)
+                                            : new RtMidiIn(one, clientName, queueSizeLimit);
+        };
+        return api == RtMidi::UNSPECIFIED ? searchDefault<RtMidiIn>(make) : make(api);
 #else
         return new RtMidiIn(api, clientName, queueSizeLimit);
 #endif
@@ -78,14 +104,10 @@ RtMidiOut* MidiPortFactory::createOut(const std::string& clientName)
             return outMaker()(api, clientName);
 #ifdef MELVARION_HAVE_JACK
         // On JACK, outputs are our own (see JackMidiOutput).
-        if (api == RtMidi::UNIX_JACK)
-            return JackMidiOutput::create(clientName);
-        auto* port = new RtMidiOut(api, clientName);
-        if (port->getCurrentApi() == RtMidi::UNIX_JACK) {
-            delete port;
-            return JackMidiOutput::create(clientName);
-        }
-        return port;
+        const auto make = [&](RtMidi::Api one) {
+            return one == RtMidi::UNIX_JACK ? JackMidiOutput::create(clientName) : new RtMidiOut(one, clientName);
+        };
+        return api == RtMidi::UNSPECIFIED ? searchDefault<RtMidiOut>(make) : make(api);
 #else
         return new RtMidiOut(api, clientName);
 #endif

@@ -1,23 +1,12 @@
 #include "midi/jackmidioutput.h"
 
-#include "midi/midinumbers.h"
 #include "midi/rtmidishell.h"
 
 #include <jack/midiport.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <thread>
-#include <utility>
-
-namespace {
-
-// Some 150,000 messages: the window's thread may send a whole backlog at once
-// while the machine is too busy to run JACK's cycles.
-constexpr size_t queueBytes = 1024 * 1024;
-
-} // namespace
 
 RtMidiOut* JackMidiOutput::create(const std::string& clientName)
 {
@@ -42,17 +31,11 @@ JackMidiOutput::~JackMidiOutput()
     closePort();
     // No cycle may run on the queue once it is freed.
     jack.close();
-    if (queue)
-        jack_ringbuffer_free(queue);
 }
 
 void JackMidiOutput::initialize(const std::string& name)
 {
     clientName = name;
-    queue = jack_ringbuffer_create(queueBytes);
-    // The road writes it on a realtime thread: its pages are there beforehand.
-    if (queue)
-        realtime::touchPages(queue->buf, queue->size);
     connect();
 }
 
@@ -104,7 +87,7 @@ void JackMidiOutput::openVirtualPort(const std::string& portName)
 void JackMidiOutput::drain()
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while ((jack_ringbuffer_read_space(queue) > 0 || owing.load()) && std::chrono::steady_clock::now() < deadline)
+    while (!queue.isEmpty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -114,12 +97,10 @@ void JackMidiOutput::closePort()
         // What was sent leaves first; then no cycle runs while the port goes.
         drain();
         jack.unregisterPort();
-        jack_ringbuffer_reset(queue);
-        owed.clear();
-        owing.store(false);
+        queue.clear();
     }
     connected_ = false;
-    if (const uint64_t lost = dropped.exchange(0)) {
+    if (const uint64_t lost = queue.takeDropped()) {
         errorString_ = "JackMidiOutput: " + std::to_string(lost) + " messages found the output queue full and were dropped";
         error(RtMidiError::WARNING, errorString_);
     }
@@ -161,37 +142,8 @@ std::string JackMidiOutput::getPortName(unsigned int portNumber)
 
 void JackMidiOutput::sendMessage(const unsigned char* message, size_t size)
 {
-    if (!jack.port() || size == 0)
-        return;
-    const uint32_t length = uint32_t(size);
-    // Once a release is owed, everything after it waits behind it: nothing
-    // may overtake it and be cut short by it.
-    if (owing.load(std::memory_order_acquire) || jack_ringbuffer_write_space(queue) < sizeof length + size) {
-        if (size == midi::roadMessageLength && midi::isNoteMessage(message[0])
-            && midi::isNoteRelease(message[0], message[2])) {
-            owed.owe({message[0], message[1], message[2]});
-            owing.store(true, std::memory_order_release);
-        } else {
-            dropped.fetch_add(1, std::memory_order_relaxed);
-        }
-        return;
-    }
-    jack_ringbuffer_write(queue, reinterpret_cast<const char*>(&length), sizeof length);
-    jack_ringbuffer_write(queue, reinterpret_cast<const char*>(message), size);
-}
-
-bool JackMidiOutput::sendOwedReleases(void* buffer) MELVARION_NONBLOCKING
-{
-    midi::RoadMessage release;
-    while (owed.take(release)) {
-        jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, release.size());
-        if (!data) {
-            owed.owe(release);
-            return false;
-        }
-        std::copy(release.begin(), release.end(), data);
-    }
-    return true;
+    if (jack.port())
+        queue.push(message, size);
 }
 
 int JackMidiOutput::process(jack_nframes_t frames, void* self) MELVARION_NONBLOCKING
@@ -202,22 +154,6 @@ int JackMidiOutput::process(jack_nframes_t frames, void* self) MELVARION_NONBLOC
         return 0;
     void* buffer = jack_port_get_buffer(port, frames);
     jack_midi_clear_buffer(buffer);
-    jack_ringbuffer_t* queue = output->queue;
-    uint32_t length = 0;
-    while (jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&length), sizeof length) == sizeof length
-           && jack_ringbuffer_read_space(queue) >= sizeof length + length) {
-        jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, length);
-        if (!data)
-            break; // full for this cycle: the rest leaves with the next
-        jack_ringbuffer_read_advance(queue, sizeof length);
-        jack_ringbuffer_read(queue, reinterpret_cast<char*>(data), length);
-    }
-    // The releases owed go once everything sent before them has gone.
-    if (output->owing.load(std::memory_order_acquire) && jack_ringbuffer_read_space(queue) == 0) {
-        // Cleared first: a release owed from now on is seen next cycle.
-        output->owing.store(false, std::memory_order_release);
-        if (!output->sendOwedReleases(buffer))
-            output->owing.store(true, std::memory_order_release);
-    }
+    output->queue.drain([buffer](size_t size) { return jack_midi_event_reserve(buffer, 0, size); });
     return 0;
 }

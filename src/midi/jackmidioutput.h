@@ -1,15 +1,11 @@
 #pragma once
 
 #include "midi/jackclient.h"
-#include "midi/owedreleases.h"
+#include "midi/outputqueue.h"
 #include "midi/realtime.h"
 
 #include <RtMidi.h>
 
-#include <jack/ringbuffer.h>
-
-#include <atomic>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,9 +30,8 @@ public:
     unsigned int getPortCount() override;
     std::string getPortName(unsigned int portNumber) override;
     // May be called on a realtime thread, by the road: it neither allocates
-    // nor waits. A message that finds the queue full is dropped and counted,
-    // and closing the port reports how many were; but a note release is
-    // owed, and goes out as a note-off as soon as the queue has drained.
+    // nor waits (OutputQueue). Closing the port reports how many messages
+    // found the queue full and were dropped.
     void sendMessage(const unsigned char* message, size_t size) override;
 
     // An RtMidiOut that uses one of these.
@@ -53,14 +48,9 @@ private:
     std::vector<std::string> destinations();
     // Waits a little for what was sent to leave; at close.
     void drain();
-    // In the cycle: false when the buffer had no room for all of them.
-    bool sendOwedReleases(void* buffer) MELVARION_NONBLOCKING;
 
     std::string clientName;
-    jack_ringbuffer_t* queue = nullptr;
-    std::atomic<uint64_t> dropped{0};
-    // Releases that found the queue full.
-    OwedReleases owed;
-    std::atomic<bool> owing{false};
+    // Goes after the client: no cycle may run on it once it is freed.
+    OutputQueue queue;
     JackClient jack;
 };

@@ -5,6 +5,7 @@
 #include "midi/spscring.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 // What one MIDI input hands over to the window's thread when its receive
@@ -20,6 +21,13 @@
 class RoadInlet
 {
 public:
+    // Over half a second of a flood at 200,000 messages a second, in a
+    // megabyte: the window's thread may be slow to come while the machine is busy.
+    static constexpr size_t defaultCapacity = size_t(1) << 17;
+
+    // The capacity, in messages, is a power of two.
+    explicit RoadInlet(size_t capacity = defaultCapacity) : ring(capacity) {}
+
     struct Entry
     {
         // Counts around in a few days of a flood; compared by difference.
@@ -42,11 +50,7 @@ public:
     uint64_t droppedMessages() const { return dropped.load(std::memory_order_relaxed); }
 
 private:
-    // Over half a second of a flood at 200,000 messages a second, in a
-    // megabyte: the window's thread may be slow to come while the machine is busy.
-    static constexpr size_t capacity = size_t(1) << 17;
-
-    SpscRing<Entry, capacity> ring;
+    SpscRing<Entry> ring;
     OwedReleases owed;
     std::atomic<uint64_t> dropped{0};
 };

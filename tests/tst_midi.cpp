@@ -18,6 +18,10 @@
 #include "midi/soundingnotes.h"
 #include "midi/midiportfactory.h"
 #include "window/mainwnd.h"
+#include "window/roadinlet.h"
+#ifdef MELVARION_HAVE_JACK
+#include "midi/outputqueue.h"
+#endif
 
 #include <QLabel>
 #include <QListWidget>
@@ -252,6 +256,19 @@ QString shownText(AlertWidget* alert)
     return texts.join(QLatin1Char('\n'));
 }
 
+// Messages as hex bytes, for a comparison that shows where they differ.
+QString hex(const std::vector<Bytes>& messages)
+{
+    QStringList texts;
+    for (const Bytes& message : messages) {
+        QStringList bytes;
+        for (unsigned char byte : message)
+            bytes << QString::number(byte, 16);
+        texts << bytes.join(QLatin1Char(' '));
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
 void clickRow(QListWidget* list, int row)
 {
     const QRect rect = list->visualItemRect(list->item(row));
@@ -266,6 +283,9 @@ constexpr int confirmationDelayMs = 200;
 Q_DECLARE_METATYPE(Bytes)
 using Deliveries = std::vector<Bytes>;
 Q_DECLARE_METATYPE(Deliveries)
+// Messages, each with the number of the input it comes in on.
+using Arrivals = std::vector<std::pair<int, Bytes>>;
+Q_DECLARE_METATYPE(Arrivals)
 
 class TestMidi : public QObject
 {
@@ -993,6 +1013,162 @@ private slots:
         play({{0x80, 62, 0}, {0x90, 49, 100}, {0x80, 49, 0}});
         QVERIFY(!window->powerItem->isSwitchOn());
     }
+
+    void fullInletKeepsEveryRelease_data()
+    {
+        QTest::addColumn<Arrivals>("handedOver");
+        // Handed over as the first of them leaves the road.
+        QTest::addColumn<Arrivals>("whenTheFirstLeaves");
+        QTest::addColumn<Deliveries>("out");
+        QTest::addColumn<int>("dropped");
+        // Channel 2 passes through as it is; a release owed leaves as a
+        // note-off of velocity 0.
+        QTest::newRow("releases after a full inlet")
+            << Arrivals{{0, {0x91, 60, 100}}, {0, {0x91, 62, 100}}, {0, {0x81, 60, 64}}, {0, {0xB1, 7, 100}},
+                        {0, {0x91, 62, 0}}}
+            << Arrivals{} << Deliveries{{0x91, 60, 100}, {0x91, 62, 100}, {0x81, 60, 0}, {0x81, 62, 0}} << 1;
+        // Two keys on one note: two note-ons need two note-offs.
+        QTest::newRow("two releases of one note")
+            << Arrivals{{0, {0x91, 60, 100}}, {0, {0x91, 60, 90}}, {0, {0x81, 60, 64}}, {0, {0x91, 60, 0}}}
+            << Arrivals{} << Deliveries{{0x91, 60, 100}, {0x91, 60, 90}, {0x81, 60, 0}, {0x81, 60, 0}} << 0;
+        // What came after a release owed must not go first: the release would cut it.
+        QTest::newRow("the note struck again on another input")
+            << Arrivals{{0, {0x91, 60, 100}}, {0, {0x91, 62, 100}}, {0, {0x81, 60, 64}}, {1, {0x91, 60, 99}}}
+            << Arrivals{} << Deliveries{{0x91, 60, 100}, {0x91, 62, 100}, {0x81, 60, 0}, {0x91, 60, 99}} << 0;
+        // The release owed holds back what its input brings after it, and
+        // that inlet cannot keep it: it is lost.
+        QTest::newRow("the note struck again once there is room")
+            << Arrivals{{0, {0x91, 60, 100}}, {0, {0x91, 62, 100}}, {0, {0x81, 60, 64}}}
+            << Arrivals{{0, {0x91, 60, 99}}} << Deliveries{{0x91, 60, 100}, {0x91, 62, 100}, {0x81, 60, 0}} << 1;
+    }
+
+    void fullInletKeepsEveryRelease()
+    {
+        QFETCH(Arrivals, handedOver);
+        QFETCH(Arrivals, whenTheFirstLeaves);
+        QFETCH(Deliveries, out);
+        QFETCH(int, dropped);
+        rescan({"Keys A"}, {"Synth"});
+        settle();
+        inList->item(0)->setSelected(true);
+        // Both inputs hand over through inlets of two messages, in place of their own.
+        RoadInlet first(2);
+        RoadInlet second(2);
+        RoadInlet* small[] = {&first, &second};
+        struct Swap
+        {
+            MainWnd* window;
+            RtMidiIn* inputs[2];
+            RoadInlet* own[2];
+            ~Swap()
+            {
+                window->midiOutSpy = nullptr;
+                window->dropHandedOver();
+                for (int i = 0; i < 2; ++i)
+                    window->inlets[inputs[i]] = own[i];
+            }
+        } swap{window, {window->midiIns[0], window->midiIns[1]}, {}};
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(swap.inputs[i]);
+            swap.own[i] = window->inlets.value(swap.inputs[i]);
+            window->inlets[swap.inputs[i]] = small[i];
+        }
+        // As each input's receive thread calls back; the window's thread holds the road.
+        const auto deliver = [&](const Arrivals& arrivals) {
+            std::thread receiver([&] {
+                for (const auto& arrival : arrivals) {
+                    Bytes message = arrival.second;
+                    connecter::mycallback(0.0, &message, small[arrival.first]);
+                }
+            });
+            receiver.join();
+        };
+        fake.sent.clear();
+        bool firstLeft = false;
+        window->midiOutSpy = [&](const QList<int>&) {
+            if (!firstLeft) {
+                firstLeft = true;
+                deliver(whenTheFirstLeaves);
+            }
+        };
+        deliver(handedOver);
+        window->takeHandedOver(true);
+        // Once nothing is owed, what comes is handed over again.
+        deliver({{0, {0x91, 64, 1}}});
+        window->takeHandedOver(true);
+        out.push_back({0x91, 64, 1});
+        Deliveries left;
+        for (const auto& m : qAsConst(fake.sent))
+            left.push_back(m.second);
+        QCOMPARE(hex(left), hex(out));
+        QCOMPARE(int(first.droppedMessages() + second.droppedMessages()), dropped);
+        // Everything counted in as waiting was counted off: receive threads may take the road again.
+        QVERIFY(!RoadDrawing::messagesWaiting());
+    }
+
+#ifdef MELVARION_HAVE_JACK
+    void fullOutputQueueKeepsEveryRelease_data()
+    {
+        QTest::addColumn<Deliveries>("sent");
+        QTest::addColumn<int>("roomPerCycle");
+        // At this request of a cycle for room, the road sends `sentThen`.
+        QTest::addColumn<int>("sentAtRequest");
+        QTest::addColumn<Deliveries>("sentThen");
+        QTest::addColumn<Deliveries>("out");
+        QTest::addColumn<int>("dropped");
+        QTest::newRow("releases after a full queue")
+            << Deliveries{{0x90, 60, 100}, {0x90, 62, 100}, {0x80, 60, 64}, {0xB0, 7, 100}, {0x90, 62, 0}} << 8 << 0
+            << Deliveries{} << Deliveries{{0x90, 60, 100}, {0x90, 62, 100}, {0x80, 60, 0}, {0x80, 62, 0}} << 1;
+        QTest::newRow("two releases of one note")
+            << Deliveries{{0x90, 60, 100}, {0x90, 60, 90}, {0x80, 60, 64}, {0x90, 60, 0}} << 8 << 0 << Deliveries{}
+            << Deliveries{{0x90, 60, 100}, {0x90, 60, 90}, {0x80, 60, 0}, {0x80, 60, 0}} << 0;
+        // The cycle has room for what was queued but not for the release
+        // owed; the road sends meanwhile.
+        QTest::newRow("the note struck again while its release waits for room")
+            << Deliveries{{0x90, 60, 100}, {0x90, 62, 100}, {0x80, 60, 64}} << 2 << 3 << Deliveries{{0x90, 60, 99}}
+            << Deliveries{{0x90, 60, 100}, {0x90, 62, 100}, {0x80, 60, 0}} << 1;
+    }
+
+    void fullOutputQueueKeepsEveryRelease()
+    {
+        QFETCH(Deliveries, sent);
+        QFETCH(int, roomPerCycle);
+        QFETCH(int, sentAtRequest);
+        QFETCH(Deliveries, sentThen);
+        QFETCH(Deliveries, out);
+        QFETCH(int, dropped);
+        // The queue of one of our JACK outputs, with room for two messages,
+        // and its cycles without a server.
+        OutputQueue queue(16);
+        const auto send = [&](const Deliveries& messages) {
+            for (const Bytes& m : messages)
+                queue.push(m.data(), m.size());
+        };
+        Deliveries left;
+        int requests = 0;
+        const auto cycle = [&](int room) {
+            queue.drain([&](size_t size) -> unsigned char* {
+                if (++requests == sentAtRequest)
+                    send(sentThen);
+                if (room == 0)
+                    return nullptr;
+                --room;
+                left.emplace_back(size);
+                return left.back().data();
+            });
+        };
+        send(sent);
+        for (int cycles = 0; cycles < 10 && !queue.isEmpty(); ++cycles)
+            cycle(roomPerCycle);
+        QVERIFY(queue.isEmpty());
+        // Once nothing is owed, what is sent is queued again.
+        send({{0x90, 64, 1}});
+        cycle(1);
+        out.push_back({0x90, 64, 1});
+        QCOMPARE(hex(left), hex(out));
+        QCOMPARE(int(queue.takeDropped()), dropped);
+    }
+#endif
 
     void quittingClosesEveryPort()
     {

@@ -12,8 +12,12 @@
 #include "engine/poweritem.h"
 #include "engine/roaddrawing.h"
 #include "library/settingsstore.h"
+#include "midi/midinumbers.h"
 #include "window/mainwnd.h"
 #include "window/roadinlet.h"
+#ifdef MELVARION_HAVE_JACK
+#include "midi/outputqueue.h"
+#endif
 
 #include <QEventLoop>
 #include <QHash>
@@ -24,11 +28,14 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <random>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -217,6 +224,116 @@ Session makeSession(const Mapping& mapping, int length)
     return session;
 }
 
+using Notes = std::vector<midi::RoadMessage>;
+
+// Note-ons and their releases on a few notes, a note struck again and again
+// before its release: every note-on of its own channel, note and velocity,
+// so that it is known again where it comes out. A release leaves as it came
+// (velocity 64, or a note-on of velocity 0) unless it was owed.
+Notes noteStream(unsigned seed)
+{
+    std::mt19937 random(seed);
+    Notes notes;
+    std::vector<std::pair<int, int>> struck; // channel, note
+    for (int on = 0; on < 6000 || !struck.empty();) {
+        if (on < 6000 && (struck.empty() || (struck.size() < 8 && random() % 100 < 55))) {
+            const int channel = (on / 127) % 16;
+            const int note = 60 + (on / 2032) % 4;
+            notes.push_back({static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(note),
+                             static_cast<unsigned char>(1 + on % 127)});
+            struck.emplace_back(channel, note);
+            ++on;
+        } else {
+            const size_t which = random() % struck.size();
+            const std::pair<int, int> note = struck[which];
+            struck.erase(struck.begin() + long(which));
+            const bool noteOff = random() % 2 != 0;
+            notes.push_back({static_cast<unsigned char>((noteOff ? 0x80 : 0x90) | note.first),
+                             static_cast<unsigned char>(note.second), static_cast<unsigned char>(noteOff ? 64 : 0)});
+        }
+    }
+    return notes;
+}
+
+bool isRelease(const midi::RoadMessage& m)
+{
+    return midi::isNoteRelease(m[0], m[2]);
+}
+
+int noteOf(const midi::RoadMessage& m)
+{
+    return (m[0] & midi::channelMask) << 7 | m[1];
+}
+
+// Empty when what left may have come of what was sent through a queue that
+// was full now and then: the note-ons that left, in the order sent, the
+// others lost; every release, each between the note-ons that were sent
+// around it, so that none cuts a note struck after it or comes before the
+// note it ends. Counts the note-ons lost.
+QString checkOrder(const Notes& sent, const Notes& left, int& lost)
+{
+    std::unordered_map<int, size_t> placeOf; // the note-ons, by their bytes
+    for (size_t i = 0; i < sent.size(); ++i)
+        if (!isRelease(sent[i]))
+            placeOf[sent[i][0] << 16 | sent[i][1] << 8 | sent[i][2]] = i;
+    lost = 0;
+    size_t from = 0; // in `sent`, after the last note-on that left
+    std::map<int, int> releases; // that left since, by channel and note
+    const auto between = [&](size_t to, size_t at) -> QString {
+        std::map<int, int> expected;
+        for (size_t i = from; i < to; ++i) {
+            if (isRelease(sent[i]))
+                ++expected[noteOf(sent[i])];
+            else
+                ++lost;
+        }
+        if (expected != releases)
+            return QStringLiteral("the releases before message %1 out are not those sent between its neighbours").arg(at);
+        releases.clear();
+        return QString();
+    };
+    for (size_t at = 0; at < left.size(); ++at) {
+        const midi::RoadMessage& m = left[at];
+        if (isRelease(m)) {
+            ++releases[noteOf(m)];
+            continue;
+        }
+        const auto place = placeOf.find(m[0] << 16 | m[1] << 8 | m[2]);
+        if (place == placeOf.end() || place->second < from)
+            return QStringLiteral("message %1 out was not sent, or not then").arg(at);
+        const QString fault = between(place->second, at);
+        if (!fault.isEmpty())
+            return fault;
+        from = place->second + 1;
+    }
+    return between(sent.size(), left.size());
+}
+
+// Lets a writer on another thread send a few messages at a time, as a
+// receive thread's cycles bring them, while the reader takes a few at a
+// time: both run at once, and the queue between them runs full now and then.
+struct Turns
+{
+    std::atomic<int> sent{0};
+    std::atomic<int> allowed{0};
+    std::atomic<bool> done{false};
+
+    // Writer: waits until it may send one more.
+    void waitToSend() const
+    {
+        while (allowed.load() <= sent.load())
+            std::this_thread::yield();
+    }
+    // Reader: the writer may send up to this many more than it has.
+    void allow(int more) { allowed = sent + more; }
+    // Reader: waits until the writer has sent what it may.
+    void waitForWriter() const
+    {
+        while (!done && sent < allowed)
+            std::this_thread::yield();
+    }
+};
+
 } // namespace
 
 class TestRoadGate : public QObject
@@ -258,6 +375,103 @@ private slots:
         QVERIFY(!entersWhileTheLoopWaits());
         RoadGate::setOpen(true);
         QVERIFY(entersWhileTheLoopWaits());
+    }
+
+    // A queue that fills up now and then, between a writer and a reader on
+    // threads of their own: a release that finds it full is owed, and no
+    // message goes to the other side of it.
+    void fullQueuesKeepReleasesInPlace_data()
+    {
+        QTest::addColumn<bool>("output");
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("inlet") << false << 3u;
+        QTest::newRow("inlet, another session") << false << 4u;
+#ifdef MELVARION_HAVE_JACK
+        QTest::newRow("output queue") << true << 3u;
+        QTest::newRow("output queue, another session") << true << 4u;
+#endif
+    }
+
+    void fullQueuesKeepReleasesInPlace()
+    {
+        QFETCH(bool, output);
+        QFETCH(unsigned, seed);
+        const Notes sent = noteStream(seed);
+        Notes left;
+        Turns turns;
+        // Room for eight messages; the queue's 64 bytes hold nine, seven bytes each.
+        RoadInlet inlet(8);
+#ifdef MELVARION_HAVE_JACK
+        OutputQueue queue(64);
+#endif
+        std::thread writer([&] {
+            for (size_t i = 0; i < sent.size(); ++i) {
+                turns.waitToSend();
+#ifdef MELVARION_HAVE_JACK
+                if (output)
+                    queue.push(sent[i].data(), sent[i].size());
+                else
+#endif
+                    inlet.handOver(sent[i]);
+                ++turns.sent;
+            }
+            turns.done = true;
+        });
+        std::mt19937 random(seed);
+        for (int round = 1;; ++round) {
+            const bool finished = turns.done;
+            // Now and then the reader comes late, as a busy window's thread
+            // does: the writer has sent more than the queue holds.
+            turns.allow(int(round % 16 == 0 ? 16 : 1 + random() % 12));
+            if (round % 16 == 0)
+                turns.waitForWriter();
+            int room = int(random() % 20);
+            bool empty = false;
+#ifdef MELVARION_HAVE_JACK
+            if (output) {
+                // A cycle with room for a few messages, or none.
+                queue.drain([&](size_t) -> unsigned char* {
+                    if (room == 0)
+                        return nullptr;
+                    --room;
+                    left.push_back({});
+                    return left.back().data();
+                });
+                empty = queue.isEmpty();
+            } else
+#endif
+            {
+                for (; room > 0; --room) {
+                    const RoadInlet::Entry* entry = inlet.front();
+                    if (!entry)
+                        break;
+                    left.push_back(entry->message);
+                    inlet.pop();
+                    RoadDrawing::messageTaken();
+                }
+                empty = !inlet.front();
+            }
+            if (finished && empty)
+                break;
+        }
+        writer.join();
+        int lost = 0;
+        const QString fault = checkOrder(sent, left, lost);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+#ifdef MELVARION_HAVE_JACK
+        if (output)
+            QCOMPARE(uint64_t(lost), queue.takeDropped());
+        else
+#endif
+            QCOMPARE(uint64_t(lost), inlet.droppedMessages());
+        // The queue was full now and then, and releases were owed.
+        const auto owed = std::count_if(left.begin(), left.end(), [](const midi::RoadMessage& m) {
+            return (m[0] & midi::statusMask) == midi::noteOff && m[2] == 0;
+        });
+        qInfo("%d messages sent: %d note-ons lost, %d releases owed", int(sent.size()), lost, int(owed));
+        QVERIFY(lost > 0);
+        QVERIFY(owed > 0);
+        QVERIFY(!RoadDrawing::messagesWaiting());
     }
 
     void sessionFromAReceiveThreadWhileTheWindowWorks_data()

@@ -19,13 +19,11 @@ void OutputQueue::push(const unsigned char* message, size_t size)
     if (!queue || size == 0)
         return;
     const uint32_t length = uint32_t(size);
-    // Once a release is owed, everything after it waits behind it: nothing
-    // may overtake it and be cut short by it.
-    if (owing.load(std::memory_order_acquire) || jack_ringbuffer_write_space(queue) < sizeof length + size) {
+    // While a release is owed, nothing goes into the queue ahead of it.
+    if (owed.any() || jack_ringbuffer_write_space(queue) < sizeof length + size) {
         if (size == midi::roadMessageLength && midi::isNoteMessage(message[0])
             && midi::isNoteRelease(message[0], message[2])) {
             owed.owe({message[0], message[1], message[2]});
-            owing.store(true, std::memory_order_release);
         } else {
             dropped.fetch_add(1, std::memory_order_relaxed);
         }
@@ -37,7 +35,7 @@ void OutputQueue::push(const unsigned char* message, size_t size)
 
 bool OutputQueue::isEmpty() const
 {
-    return !queue || (jack_ringbuffer_read_space(queue) == 0 && !owing.load());
+    return !queue || (jack_ringbuffer_read_space(queue) == 0 && !owed.any());
 }
 
 void OutputQueue::clear()
@@ -45,5 +43,4 @@ void OutputQueue::clear()
     if (queue)
         jack_ringbuffer_reset(queue);
     owed.clear();
-    owing.store(false);
 }

@@ -15,8 +15,10 @@
 // output's cycle. The road writes it on whichever thread holds it, maybe a
 // realtime receive thread; the cycle reads it. Neither side allocates or
 // waits. A message that finds the queue full is dropped and counted; but a
-// note release is owed instead, and goes out as a note-off as soon as the
-// queue has drained.
+// note release is owed instead, and goes out as a note-off once everything
+// sent before it has gone. Till then whatever is sent after it is dropped in
+// its turn, unless it is a release too: nothing may go ahead of a release
+// and be cut short by it.
 class OutputQueue
 {
 public:
@@ -48,12 +50,15 @@ private:
     std::atomic<uint64_t> dropped{0};
     // Releases that found the queue full.
     OwedReleases owed;
-    std::atomic<bool> owing{false};
 };
 
 template<class Room>
 void OutputQueue::drain(Room&& room) MELVARION_NONBLOCKING
 {
+    // Asked first: whatever was sent before a release owed now is in the
+    // queue now, and nothing goes in after it while it is owed. A release
+    // owed while the queue drains waits for the next cycle.
+    const bool owing = owed.any();
     uint32_t length = 0;
     while (jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&length), sizeof length) == sizeof length
            && jack_ringbuffer_read_space(queue) >= sizeof length + length) {
@@ -63,19 +68,15 @@ void OutputQueue::drain(Room&& room) MELVARION_NONBLOCKING
         jack_ringbuffer_read_advance(queue, sizeof length);
         jack_ringbuffer_read(queue, reinterpret_cast<char*>(data), length);
     }
-    // The releases owed go once everything sent before them has gone.
-    if (owing.load(std::memory_order_acquire) && jack_ringbuffer_read_space(queue) == 0) {
-        // Cleared first: a release owed from now on is seen next cycle.
-        owing.store(false, std::memory_order_release);
-        midi::RoadMessage release;
-        while (owed.take(release)) {
-            unsigned char* data = room(release.size());
-            if (!data) {
-                owed.owe(release);
-                owing.store(true, std::memory_order_release);
-                return;
-            }
-            std::copy(release.begin(), release.end(), data);
-        }
+    if (!owing)
+        return;
+    midi::RoadMessage release;
+    while (owed.front(release)) {
+        unsigned char* data = room(release.size());
+        if (!data)
+            return;
+        std::copy(release.begin(), release.end(), data);
+        // Owed till now: nothing sent meanwhile went into the queue.
+        owed.pop();
     }
 }

@@ -153,7 +153,7 @@ private:
     void endSoundingNotes(RtMidiOut* port);
     bool nextHandedOver(midi::RoadMessage& message);
     // The inlet whose first message came first; null when none waits.
-    RoadInlet* oldestInlet() const;
+    RoadInlet* oldestInlet();
     // Receive thread: takes what waits down the road while the budget
     // allows; false when the window's thread has to be woken for it.
     bool takeWaitingHere();

@@ -134,8 +134,7 @@ bool MainWnd::takeWaiting()
         const auto start = ReceiveBudget::Clock::now();
         if (!ReceiveBudget::timeLeft(start))
             return false;
-        // None in front: a release owed after a full ring, which the
-        // window's thread takes, or one still on its way in.
+        // None in front: another input is handing one over just now.
         RoadInlet* from = oldestInlet();
         if (!from)
             return false;
@@ -150,7 +149,7 @@ bool MainWnd::takeWaiting()
     return true;
 }
 
-RoadInlet* MainWnd::oldestInlet() const
+RoadInlet* MainWnd::oldestInlet()
 {
     RoadInlet* from = nullptr;
     const RoadInlet::Entry* oldest = nullptr;
@@ -169,19 +168,14 @@ RoadInlet* MainWnd::oldestInlet() const
 
 bool MainWnd::nextHandedOver(midi::RoadMessage& message)
 {
-    // The oldest of what every input handed over goes first.
-    if (RoadInlet* from = oldestInlet()) {
-        message = from->front()->message;
-        from->pop();
-        return true;
-    }
-    // Releases that found a full ring come last, but they do come.
-    if (ownInlet->takeOwedRelease(message))
-        return true;
-    for (RoadInlet* inlet : qAsConst(inlets))
-        if (inlet->takeOwedRelease(message))
-            return true;
-    return false;
+    // The oldest of what every input handed over goes first, a release
+    // that found a full ring among them.
+    RoadInlet* from = oldestInlet();
+    if (!from)
+        return false;
+    message = from->front()->message;
+    from->pop();
+    return true;
 }
 
 void MainWnd::takeHandedOver(bool everything)

@@ -154,6 +154,12 @@ int JackMidiOutput::process(jack_nframes_t frames, void* self) MELVARION_NONBLOC
         return 0;
     void* buffer = jack_port_get_buffer(port, frames);
     jack_midi_clear_buffer(buffer);
-    output->queue.drain([buffer](size_t size) { return jack_midi_event_reserve(buffer, 0, size); });
+    output->queue.drain([buffer](size_t size) -> jack_midi_data_t* {
+        // JACK prints an error when asked for more than the buffer has left,
+        // on this thread: the room is looked at first.
+        if (size > jack_midi_max_event_size(buffer))
+            return nullptr;
+        return jack_midi_event_reserve(buffer, 0, size);
+    });
     return 0;
 }

@@ -476,6 +476,42 @@ private slots:
         QVERIFY2(open.isEmpty(), qPrintable(open.join(QStringLiteral("; "))));
     }
 
+    void backlogLeavesOverSeveralCycles()
+    {
+        // After the window's thread has been held up, it sends a backlog at
+        // once, more than one cycle's buffer holds: it leaves whole and in
+        // order over the next cycles, and the output's cycle asks JACK for
+        // no room it does not have (JACK would print an error, from the
+        // realtime thread).
+        JackTestClient player("melvarion-player");
+        QVERIFY2(player.isOpen(), player.error().c_str());
+        SettingsStore::setMidiOutPortSelected(QStringLiteral("Melvarion MIDI Out"), true);
+        std::unique_ptr<MainWnd> window(new MainWnd());
+        const std::string ownOut = player.waitForPort("Melvarion MIDI Out", JackPortIsOutput, 10000);
+        QVERIFY(!ownOut.empty());
+        QVERIFY(player.connectInFrom(ownOut));
+        static std::atomic<int> jackErrors{0};
+        jackErrors = 0;
+        jack_set_error_function([](const char*) { ++jackErrors; });
+
+        constexpr int count = 40000;
+        for (int i = 0; i < count; ++i) {
+            const QList<int> message{0xB1, (i / 128) % 120, i % 128};
+            window->sendMidiOut(&message);
+        }
+        QVERIFY(player.waitForCount(count, 20000));
+        player.settle(100);
+        jack_set_error_function(nullptr);
+        QCOMPARE(int(player.received().size()), count);
+        for (int i = 0; i < count; ++i) {
+            const e2e::Bytes expected{0xB1, static_cast<unsigned char>((i / 128) % 120), static_cast<unsigned char>(i % 128)};
+            if (player.received()[size_t(i)].bytes != expected)
+                QFAIL(qPrintable(QStringLiteral("message %1 is %2").arg(i).arg(e2e::show({player.received()[size_t(i)].bytes}))));
+        }
+        QCOMPARE(jackErrors.load(), 0);
+        window.reset();
+    }
+
     void portsGoWhileAFloodPlays_data()
     {
         QTest::addColumn<bool>("closingTheWindow");

@@ -74,39 +74,34 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* u
         const auto start = ReceiveBudget::Clock::now();
         const bool runsHere = roadRunsHere(bytes);
         const bool inBudget = ReceiveBudget::timeLeft(start);
-        bool gateBusy = false;
-        if (inBudget && runsHere) {
-            if (RoadGate::tryEnter()) {
-                // What another input handed over meanwhile goes first.
-                const bool here = takeWaiting();
-                if (here)
-                    takeRoad(bytes);
-                RoadGate::leave();
-                if (here) {
-                    ReceiveBudget::spent(start, ReceiveBudget::Clock::now());
-                    continue;
-                }
-            } else {
-                gateBusy = true;
+        if (inBudget && runsHere && RoadGate::tryEnter()) {
+            // What another input handed over meanwhile goes first.
+            const bool here = takeWaiting();
+            if (here)
+                takeRoad(bytes);
+            RoadGate::leave();
+            if (here) {
+                ReceiveBudget::spent(start, ReceiveBudget::Clock::now());
+                continue;
             }
         }
         inlet->handOver(bytes);
         // Who takes it: the window's thread, woken, a black key's press; a
-        // JACK input itself, in its next cycle, what came past the budget;
-        // whoever is on the road, when it lets go, what came meanwhile: the
-        // window's thread (RoadGate looks, after letting go, for what waits)
-        // or another input's receive thread (below). Else it waits behind
-        // what was handed over before it, with it.
+        // JACK input itself, in its next cycle, what came past the budget.
+        // What came while someone else was on the road, whoever is on it
+        // takes when it lets go (the window's thread: RoadGate looks, after
+        // letting go, for what waits; another input's receive thread: below),
+        // or this thread, below, once the road is free again. Else it waits
+        // behind what was handed over before it, with it.
         if (!runsHere)
             wake = true;
         else if (!inBudget)
             wake = wake || !ReceiveBudget::inCycle();
-        else if (gateBusy)
-            wake = wake || !RoadGate::taken();
     }
-    // Another input's receive thread, finding this one on the road, handed
-    // its messages over and left them to it; they go now, unless they are
-    // this thread's own and the road is someone else's again.
+    // What waits now, another input's receive thread may have handed over,
+    // finding this one on the road, and left to it; or this one, finding
+    // someone else there: it goes now, unless the road is someone else's
+    // again, who takes it as it leaves.
     if (RoadDrawing::messagesWaiting() && !takeWaitingHere())
         wake = true;
     // Once off the road: a thread woken while this one is on it would only
@@ -117,9 +112,14 @@ void MainWnd::inSigReceived(double, std::vector<unsigned char>* message, void* u
 
 bool MainWnd::takeWaitingHere()
 {
-    // Whoever is on the road looks for what waits when it lets go.
-    if (!RoadGate::tryEnter())
-        return RoadGate::taken();
+    for (int attempt = 0; !RoadGate::tryEnter(); ++attempt) {
+        // Whoever is on the road looks for what waits when it lets go.
+        if (RoadGate::taken())
+            return true;
+        // Let go just now, or closed to receive threads.
+        if (attempt == 1)
+            return false;
+    }
     // What is left past the budget, a JACK input's next cycle takes; other
     // receive threads come back only with the next message.
     const bool handled = takeWaiting() || !RoadDrawing::messagesWaiting()
@@ -134,10 +134,13 @@ bool MainWnd::takeWaiting()
         const auto start = ReceiveBudget::Clock::now();
         if (!ReceiveBudget::timeLeft(start))
             return false;
-        // None in front: another input is handing one over just now.
+        // None in front: another input's receive thread has counted one in
+        // and is putting it into its inlet just now. It is there in a moment,
+        // sooner than a wake-up of the window's thread would take, and the
+        // budget bounds the wait.
         RoadInlet* from = oldestInlet();
         if (!from)
-            return false;
+            continue;
         const midi::RoadMessage message = from->front()->message;
         if (!roadRunsHere(message))
             return false;

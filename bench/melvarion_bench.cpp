@@ -84,17 +84,26 @@ void printRow(const char* what, const Figures& f, double msPerFrame)
                 f.median * msPerFrame, f.p99, f.p99 * msPerFrame, f.count);
 }
 
+// Connects the driver to the echo client both ways and lets the
+// connections settle; false, said on stderr, when it cannot.
+bool wireEcho(JackEcho& echo, JackTestClient& driver)
+{
+    if (!echo.isOpen() || !driver.isOpen() || !driver.connectOutTo(echo.inPortName())
+        || !driver.connectInFrom(echo.outPortName())) {
+        std::fprintf(stderr, "cannot set up the echo client\n");
+        return false;
+    }
+    QThread::msleep(100);
+    return true;
+}
+
 int latency(MelvarionRun& run, int rounds)
 {
     JackTestClient& toProgram = run.client();
     JackEcho echo("melvarion-bench-echo");
     JackTestClient toEcho("melvarion-bench-echo-driver");
-    if (!echo.isOpen() || !toEcho.isOpen() || !toEcho.connectOutTo(echo.inPortName())
-        || !toEcho.connectInFrom(echo.outPortName())) {
-        std::fprintf(stderr, "cannot set up the echo client\n");
+    if (!wireEcho(echo, toEcho))
         return 1;
-    }
-    QThread::msleep(100);
 
     std::mt19937 random(7);
     std::vector<long> viaNote, viaThru, viaEcho;
@@ -671,12 +680,8 @@ int callbackWork(MelvarionRun& run, double seconds)
     CallbackCounter counter(path);
     JackEcho echo("melvarion-bench-echo");
     JackTestClient echoDriver("melvarion-bench-echo-driver");
-    if (!echo.isOpen() || !echoDriver.isOpen() || !echoDriver.connectOutTo(echo.inPortName())
-        || !echoDriver.connectInFrom(echo.outPortName())) {
-        std::fprintf(stderr, "cannot set up the echo client\n");
+    if (!wireEcho(echo, echoDriver))
         return 1;
-    }
-    QThread::msleep(100);
 
     const double rate = 2000;
     const CallbackPath paths[] = {
@@ -1033,12 +1038,8 @@ int callbackTwoKeyboards(TwoKeyboards& two, double seconds)
     CallbackCounter counter(path);
     JackEcho echo("melvarion-bench-echo");
     JackTestClient echoDriver("melvarion-bench-echo-driver");
-    if (!echo.isOpen() || !echoDriver.isOpen() || !echoDriver.connectOutTo(echo.inPortName())
-        || !echoDriver.connectInFrom(echo.outPortName())) {
-        std::fprintf(stderr, "cannot set up the echo client\n");
+    if (!wireEcho(echo, echoDriver))
         return 1;
-    }
-    QThread::msleep(100);
 
     // Each keyboard plays as fast as the single keyboard of callbackWork.
     const double rate = 2000;
@@ -1199,12 +1200,8 @@ int latencyTwoKeyboards(TwoKeyboards& two, int rounds)
     JackTestClient& toProgram = two.first();
     JackEcho echo("melvarion-bench-echo");
     JackTestClient toEcho("melvarion-bench-echo-driver");
-    if (!echo.isOpen() || !toEcho.isOpen() || !toEcho.connectOutTo(echo.inPortName())
-        || !toEcho.connectInFrom(echo.outPortName())) {
-        std::fprintf(stderr, "cannot set up the echo client\n");
+    if (!wireEcho(echo, toEcho))
         return 1;
-    }
-    QThread::msleep(100);
 
     std::mt19937 random(7);
     std::vector<long> noteFirst, noteSecond, noteBoth, thruFirst, thruSecond, viaEcho;

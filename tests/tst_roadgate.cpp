@@ -44,16 +44,16 @@ constexpr int attempts = 2000;
 
 // Tries the gate from a thread of its own, as a MIDI input's callback does,
 // until it gets in or the attempts run out. The window's thread meanwhile
-// runs an event loop, or handles an event, as `during` arranges.
+// runs an event loop, or handles an event, as the test arranges.
 struct Receiver
 {
     std::atomic<bool> entered{false};
     std::atomic<bool> done{false};
     std::thread thread;
 
-    explicit Receiver(QEventLoop* loop)
+    Receiver()
     {
-        thread = std::thread([this, loop] {
+        thread = std::thread([this] {
             for (int i = 0; i < attempts && !entered; ++i) {
                 if (RoadGate::tryEnter()) {
                     entered = true;
@@ -63,8 +63,6 @@ struct Receiver
                 }
             }
             done = true;
-            if (loop)
-                QMetaObject::invokeMethod(loop, "quit", Qt::QueuedConnection);
         });
     }
     ~Receiver()
@@ -77,7 +75,17 @@ struct Receiver
 bool entersWhileTheLoopWaits()
 {
     QEventLoop loop;
-    Receiver receiver(&loop);
+    Receiver receiver;
+    // The loop looks for the receiver's end itself rather than being sent a
+    // quit from the receiver's thread: Qt hands a posted event over under a
+    // lock of its own, which ThreadSanitizer does not see, and would report
+    // the event's memory as shared without order.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (receiver.done)
+            loop.quit();
+    });
+    poll.start(1);
     loop.exec();
     receiver.thread.join();
     return receiver.entered;
@@ -351,7 +359,7 @@ private slots:
         bool entered = true;
         QTimer::singleShot(0, &loop, [&] {
             // Inside an event: the receiver must be turned away every time.
-            Receiver receiver(nullptr);
+            Receiver receiver;
             receiver.thread.join();
             entered = receiver.entered;
             loop.quit();
@@ -364,7 +372,7 @@ private slots:
     {
         // Start-up and shutdown run outside the event loop: the gate stays held.
         QVERIFY(entersWhileTheLoopWaits());
-        Receiver receiver(nullptr);
+        Receiver receiver;
         receiver.thread.join();
         QVERIFY(!receiver.entered);
     }

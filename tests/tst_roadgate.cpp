@@ -15,6 +15,7 @@
 #include "midi/midinumbers.h"
 #include "window/mainwnd.h"
 #include "window/roadinlet.h"
+#include "window/roadwake.h"
 #ifdef MELVARION_HAVE_JACK
 #include "midi/outputqueue.h"
 #endif
@@ -383,6 +384,31 @@ private slots:
         QVERIFY(!entersWhileTheLoopWaits());
         RoadGate::setOpen(true);
         QVERIFY(entersWhileTheLoopWaits());
+    }
+
+    // A receive thread wakes the window's thread for what it hands over. A
+    // wake-up asked for while no window can be woken, or still pending when
+    // a window went, must not leave the next window asleep.
+    void wakeUpReachesTheNextWindow_data()
+    {
+        QTest::addColumn<bool>("pendingWhenTheLastWent");
+        QTest::newRow("asked while no window was there") << false;
+        QTest::newRow("pending when the window before went") << true;
+    }
+
+    void wakeUpReachesTheNextWindow()
+    {
+        QFETCH(bool, pendingWhenTheLastWent);
+        if (pendingWhenTheLastWent) {
+            RoadWake last;
+            RoadWake::ask();
+        } else {
+            std::thread([] { RoadWake::ask(); }).join();
+        }
+        RoadWake wake;
+        QSignalSpy woken(&wake, &RoadWake::woken);
+        std::thread([] { RoadWake::ask(); }).join();
+        QVERIFY(woken.wait(5000));
     }
 
     // A queue that fills up now and then, between a writer and a reader on

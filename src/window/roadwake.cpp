@@ -25,6 +25,9 @@ RoadWake::RoadWake(QObject* parent) : QObject(parent)
         return;
     notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &RoadWake::readWake);
+    // A wake-up still pending when the window before went was never seen:
+    // it must not stand for the requests made of this one.
+    asked.store(false, std::memory_order_relaxed);
     wakeFd.store(fd, std::memory_order_release);
 }
 
@@ -39,10 +42,12 @@ RoadWake::~RoadWake()
 
 void RoadWake::ask()
 {
-    if (asked.exchange(true, std::memory_order_acq_rel))
-        return;
+    // Nobody to wake: nothing is asked, or the window made next would take
+    // this request for a wake-up of its own already on its way.
     const int target = wakeFd.load(std::memory_order_acquire);
     if (target < 0)
+        return;
+    if (asked.exchange(true, std::memory_order_acq_rel))
         return;
     // The one system call a receive thread makes: the window's thread sleeps
     // in the kernel and nothing else reaches it. An eventfd opened without

@@ -25,13 +25,19 @@ int main(int argc, char* argv[])
     // The window is destroyed before the process ends: that closes every MIDI
     // port and client, so that no note is left sounding and the MIDI server
     // is not left waiting for a client that is gone.
-    std::unique_ptr<MainWnd> window(new MainWnd());
-    mainWnd = window.get();
-    // SIGTERM and SIGINT close the window as the user would.
+    std::unique_ptr<MainWnd> window;
+    // SIGTERM and SIGINT close the window as the user would. Caught before
+    // the window opens its MIDI clients: one that came while it does would
+    // otherwise end the process inside the MIDI library, which may leave a
+    // lock of the server's shared data held and every later client waiting
+    // for it. Such a signal is taken once the event loop runs.
     QuitSignals quitSignals([&window] {
-        window->close();
+        if (window)
+            window->close();
         QCoreApplication::quit();
     });
+    window.reset(new MainWnd());
+    mainWnd = window.get();
     window->show();
     window->updateEditionLabel();
     RoadGate::setOpen(true);

@@ -9,9 +9,11 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 
 using namespace e2e;
@@ -67,6 +69,40 @@ private slots:
         for (const JackTestClient::Event& event : midi.received())
             ends.push_back(event.bytes);
         E2E_COMPARE(ends, (Messages{{0x80, 60, 0}, {0x82, 62, 0}}));
+    }
+
+    void signalWhileStartingQuitsNormally_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    void signalWhileStartingQuitsNormally()
+    {
+        // A quit asked for while the program still opens its MIDI clients
+        // waits until they are open, and then goes the usual way: a process
+        // cut off inside the MIDI library may leave a lock of the server's
+        // shared data held, and every client after it waiting for good.
+        QFETCH(int, signalNumber);
+        MelvarionRun run;
+        QString why;
+        QVERIFY2(run.launch(&why, true), qPrintable(why));
+        JackTestClient& midi = run.client();
+        // Its own input is the first of its ports; its output opens after it.
+        QElapsedTimer clock;
+        clock.start();
+        bool opening = false;
+        while (!opening && run.isRunning() && clock.elapsed() < 30000) {
+            opening = !midi.findPort("Melvarion MIDI In", JackPortIsInput).empty();
+            if (!opening)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        QVERIFY2(opening, run.output().right(4000).constData());
+        run.signal(signalNumber);
+        QVERIFY2(run.waitForExit(20000), "the program did not end");
+        QVERIFY2(run.exitedNormally(), run.output().right(4000).constData());
+        QCOMPARE(run.exitCode(), 0);
     }
 
     void quittingEndsANoteStruckTwice()

@@ -141,12 +141,31 @@ std::vector<std::string> JackTestClient::connections(const std::string& portName
 
 bool JackTestClient::connectOutTo(const std::string& destination)
 {
-    return client && jack_connect(client, outPortName().c_str(), destination.c_str()) == 0;
+    return client && jack_connect(client, outPortName().c_str(), destination.c_str()) == 0
+           && waitUntilConnected(outPortName(), destination);
 }
 
 bool JackTestClient::connectInFrom(const std::string& source)
 {
-    return client && inPort && jack_connect(client, source.c_str(), inPortName().c_str()) == 0;
+    return client && inPort && jack_connect(client, source.c_str(), inPortName().c_str()) == 0
+           && waitUntilConnected(source, inPortName());
+}
+
+bool JackTestClient::waitUntilConnected(const std::string& source, const std::string& destination, int timeoutMs) const
+{
+    // A port's connections are read from the graph the cycles run, which
+    // the server switches to the one with the new connection at the start
+    // of a cycle.
+    const jack_port_t* port = client ? jack_port_by_name(client, source.c_str()) : nullptr;
+    if (!port)
+        return false;
+    const auto deadline = deadlineAfter(timeoutMs);
+    while (!jack_port_connected_to(port, destination.c_str())) {
+        if (Clock::now() >= deadline)
+            return false;
+        nap();
+    }
+    return true;
 }
 
 void JackTestClient::send(const Bytes& message)

@@ -44,11 +44,20 @@ public:
     std::string waitForPort(const std::string& shortName, unsigned long flags, int timeoutMs) const;
     // Every MIDI port of the server (full names) with the given flag.
     std::vector<std::string> ports(unsigned long flags) const;
-    // Full names of the ports connected to the given port.
+    // Full names of the ports connected to the given port, in the graph
+    // that the server's cycles run now.
     std::vector<std::string> connections(const std::string& port) const;
 
+    // The server makes a connection at once, but its cycles take it up only
+    // when one begins with no other change to the graph under way, one or
+    // several cycles later: what is sent meanwhile goes the old way, and a
+    // new listener misses it. These connect and wait until the cycles carry
+    // the connection; false when either fails.
     bool connectOutTo(const std::string& destination);
     bool connectInFrom(const std::string& source);
+    // Waits until the cycles carry a connection from source to destination,
+    // whoever made it; false after the timeout.
+    bool waitUntilConnected(const std::string& source, const std::string& destination, int timeoutMs = 10000) const;
 
     // Queues one message (any length, any bytes). Blocks while the queue is full.
     void send(const Bytes& message);

@@ -207,7 +207,8 @@ private slots:
     {
         // A row selected in one test would open its port in the next one's window.
         for (const QString& port : {QStringLiteral("melvarion-player:out"), QStringLiteral("melvarion-player:in"),
-                                    QStringLiteral("melvarion-asleep:out")}) {
+                                    QStringLiteral("melvarion-asleep:out"), QStringLiteral("melvarion-second:out"),
+                                    QStringLiteral("melvarion-keyboard:out")}) {
             SettingsStore::setMidiInPortSelected(port, false);
             SettingsStore::setMidiOutPortSelected(port, false);
         }
@@ -365,11 +366,15 @@ private slots:
             QVERIFY(named);
         } else {
             QVERIFY(window->midiIns[rowIndex]);
-            QCOMPARE(names(second.connections(second.outPortName())).size(), 1);
-            // What the second client plays comes through once, and only once.
+            // Once the server's cycles carry the row's connection, what the
+            // second client plays comes through once, and only once.
+            QTRY_COMPARE(names(second.connections(second.outPortName())).size(), 1);
             second.clearReceived();
             second.send({0xB5, 0x0A, 0x0B});
-            QTest::qWait(500);
+            // Waits with the event loop running: the window's thread may be
+            // the one that takes it down the road.
+            QTRY_VERIFY(!second.poll().empty());
+            QTest::qWait(300);
             std::vector<e2e::Bytes> arrived;
             for (const JackTestClient::Event& event : second.poll())
                 arrived.push_back(event.bytes);
@@ -447,10 +452,12 @@ private slots:
         // road runs direct again, and the window's thread has nothing to do.
         QTRY_VERIFY(!RoadDrawing::messagesWaiting());
 
-        // A note still comes through, once.
+        // A note still comes through, once, when the server's cycles carry
+        // the row's connection.
         if (sourceRuns) {
             clickRow(list, rows.first());
             QCOMPARE(answerAlerts(window.get()), 0);
+            QTRY_VERIFY(!player.connections(output ? player.inPortName() : player.outPortName()).empty());
         } else {
             QVERIFY(player.connectOutTo(ownIn));
         }
@@ -499,7 +506,11 @@ private slots:
             const QList<int> message{0xB1, (i / 128) % 120, i % 128};
             window->sendMidiOut(&message);
         }
-        QVERIFY(player.waitForCount(count, 20000));
+        QVERIFY2(player.waitForCount(count, 20000),
+                 qPrintable(QStringLiteral("%1 of %2 arrived, %3 lost on arrival")
+                                .arg(player.received().size())
+                                .arg(count)
+                                .arg(player.lostOnArrival())));
         player.settle(100);
         jack_set_error_function(nullptr);
         QCOMPARE(int(player.received().size()), count);

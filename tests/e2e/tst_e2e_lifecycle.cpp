@@ -138,7 +138,13 @@ private slots:
         midi.clearReceived();
         {
             const Flood flood(midi, 20000);
-            QTest::qWait(300);
+            // Once notes come through, the program goes while more are on their way.
+            const auto notesThrough = [&] {
+                int notes = 0;
+                notesLeftOpen(midi.poll(), &notes);
+                return notes;
+            };
+            QTRY_VERIFY(notesThrough() > 0);
             run.signal(SIGTERM);
             QVERIFY2(run.waitForExit(20000), "the program did not end");
         }

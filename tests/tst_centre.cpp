@@ -1192,10 +1192,14 @@ void TestCentre::cancelByLeaving()
 void TestCentre::creditsScroll()
 {
     const int textItemsBefore = screen()->scene->items().size();
+    // The timer runs, but its ticks are held back: the test moves the text
+    // itself, and a tick of its own on a slow machine would move it further.
+    const QSignalBlocker noTicks(screen()->creditTimer);
     enterMode(4);
     const QVector<QGraphicsTextItem*> items = screen()->creditItems;
     const int n = screen()->creditLines.size();
     QCOMPARE(items.size(), n);
+    QVERIFY(screen()->creditTimer->isActive());
     QCOMPARE(screen()->creditTimer->interval(), 50);
     for (int i = 0; i < n; ++i) {
         QCOMPARE(items[i]->toPlainText(), screen()->creditLines[i]);

@@ -15,6 +15,7 @@
 #include "midi/jackmidiinput.h"
 #include "midi/jackmidioutput.h"
 #include "window/mainwnd.h"
+#include "window/roadinlet.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -194,6 +195,43 @@ int answerAlerts(QWidget* window)
         windowinput::click(ok);
         ++answered;
     }
+}
+
+// Where the oldest message that waits for the window's thread came in the
+// order of arrival; -1 when no inlet holds one.
+qint64 oldestWaiting(MainWnd* window)
+{
+    const RoadInlet::Entry* oldest = nullptr;
+    QList<RoadInlet*> inlets = window->inlets.values();
+    inlets.append(window->ownInlet.get());
+    for (RoadInlet* inlet : qAsConst(inlets)) {
+        const RoadInlet::Entry* entry = inlet ? inlet->front() : nullptr;
+        if (entry && (!oldest || entry->before(*oldest)))
+            oldest = entry;
+    }
+    return oldest ? qint64(oldest->order) : -1;
+}
+
+// Waits, with the event loop running, until nothing handed over waits for
+// the road any more. A backlog takes its time on a busy machine; what must
+// never happen is that it stops moving: false once the oldest message
+// waiting has stayed the same for five seconds.
+bool handedOverDrains(MainWnd* window)
+{
+    qint64 oldest = oldestWaiting(window);
+    QElapsedTimer still;
+    still.start();
+    while (RoadDrawing::messagesWaiting()) {
+        if (still.elapsed() >= 5000)
+            return false;
+        QTest::qWait(20);
+        const qint64 now = oldestWaiting(window);
+        if (now != oldest) {
+            oldest = now;
+            still.restart();
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -450,7 +488,7 @@ private slots:
         }
         // What the row's port handed over has all gone down the road: the
         // road runs direct again, and the window's thread has nothing to do.
-        QTRY_VERIFY(!RoadDrawing::messagesWaiting());
+        QVERIFY(handedOverDrains(window.get()));
 
         // A note still comes through, once, when the server's cycles carry
         // the row's connection.

@@ -151,7 +151,7 @@ bool JackTestClient::connectInFrom(const std::string& source)
            && waitUntilConnected(source, inPortName());
 }
 
-bool JackTestClient::waitUntilConnected(const std::string& source, const std::string& destination, int timeoutMs) const
+bool JackTestClient::waitUntilConnected(const std::string& source, const std::string& destination) const
 {
     // A port's connections are read from the graph the cycles run, which
     // the server switches to the one with the new connection at the start
@@ -159,7 +159,7 @@ bool JackTestClient::waitUntilConnected(const std::string& source, const std::st
     const jack_port_t* port = client ? jack_port_by_name(client, source.c_str()) : nullptr;
     if (!port)
         return false;
-    const auto deadline = deadlineAfter(timeoutMs);
+    const auto deadline = deadlineAfter(10000);
     while (!jack_port_connected_to(port, destination.c_str())) {
         if (Clock::now() >= deadline)
             return false;

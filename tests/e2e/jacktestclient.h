@@ -52,12 +52,10 @@ public:
     // when one begins with no other change to the graph under way, one or
     // several cycles later: what is sent meanwhile goes the old way, and a
     // new listener misses it. These connect and wait until the cycles carry
-    // the connection; false when either fails.
+    // the connection; false when either fails. A connection the window
+    // makes is carried once connections() shows it.
     bool connectOutTo(const std::string& destination);
     bool connectInFrom(const std::string& source);
-    // Waits until the cycles carry a connection from source to destination,
-    // whoever made it; false after the timeout.
-    bool waitUntilConnected(const std::string& source, const std::string& destination, int timeoutMs = 10000) const;
 
     // Queues one message (any length, any bytes). Blocks while the queue is full.
     void send(const Bytes& message);
@@ -103,6 +101,7 @@ public:
     jack_nframes_t lastCycleStart() const { return latestCycle.load(); }
 
 private:
+    bool waitUntilConnected(const std::string& source, const std::string& destination) const;
     static int processCallback(jack_nframes_t frames, void* self);
     int process(jack_nframes_t frames);
     void drainSentLog();

@@ -477,6 +477,14 @@ private slots:
                 clickRow(list, rows.first());
                 QTest::qWait(30);
                 alerts += answerAlerts(window.get());
+                // The row closes again only once the patchbay has met the
+                // port it opened: on a busy machine the patchbay can be late
+                // by more than the 30 ms, and would find the port gone.
+                if (sourceRuns && click % 2 == 0)
+                    QTRY_VERIFY2(patchbay.connected() > click / 2,
+                                 qPrintable(QStringLiteral("%1 of %2 ports connected by the patchbay")
+                                                .arg(patchbay.connected())
+                                                .arg(click / 2 + 1)));
             }
         }
         QVERIFY(!rows.first()->isSelected());

@@ -118,6 +118,14 @@ inline QStringList notesLeftOpen(const std::vector<JackTestClient::Event>& event
     return left;
 }
 
+// How many note-ons the events hold, on any channel.
+inline int notesStruck(const std::vector<JackTestClient::Event>& events)
+{
+    int notes = 0;
+    notesLeftOpen(events, &notes);
+    return notes;
+}
+
 } // namespace e2e
 
 #define E2E_COMPARE(actual, expected)                                                                            \

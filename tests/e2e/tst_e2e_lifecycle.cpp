@@ -139,12 +139,7 @@ private slots:
         {
             const Flood flood(midi, 20000);
             // Once notes come through, the program goes while more are on their way.
-            const auto notesThrough = [&] {
-                int notes = 0;
-                notesLeftOpen(midi.poll(), &notes);
-                return notes;
-            };
-            QTRY_VERIFY(notesThrough() > 0);
+            QTRY_VERIFY(notesStruck(midi.poll()) > 0);
             run.signal(SIGTERM);
             QVERIFY2(run.waitForExit(20000), "the program did not end");
         }

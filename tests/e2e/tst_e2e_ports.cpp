@@ -599,12 +599,7 @@ private slots:
         {
             const e2e::Flood flood(player, 20000);
             // Once notes come through, the ports go while more are on their way.
-            const auto notesThrough = [&] {
-                int notes = 0;
-                e2e::notesLeftOpen(player.poll(), &notes);
-                return notes;
-            };
-            QTRY_VERIFY(notesThrough() > 0);
+            QTRY_VERIFY(e2e::notesStruck(player.poll()) > 0);
             if (!closingTheWindow) {
                 for (int i = 0; i < 10; ++i) {
                     ownRows.first()->setSelected(false);

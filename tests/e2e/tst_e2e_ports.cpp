@@ -519,7 +519,8 @@ private slots:
             });
         };
         QTRY_COMPARE(cameThrough(), 1L);
-        QVERIFY(!RoadDrawing::messagesWaiting());
+        // Its note-off may still be on its way to the window's thread.
+        QVERIFY(handedOverDrains(window.get()));
 
         // Every note that left is ended, the last ones as the window goes.
         window.reset();

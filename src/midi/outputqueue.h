@@ -55,28 +55,30 @@ private:
 template<class Room>
 void OutputQueue::drain(Room&& room) MELVARION_NONBLOCKING
 {
-    // Asked first: whatever was sent before a release owed now is in the
-    // queue now, and nothing goes in after it while it is owed. A release
-    // owed while the queue drains waits for the next cycle.
-    const bool owing = owed.any();
-    uint32_t length = 0;
-    while (jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&length), sizeof length) == sizeof length
-           && jack_ringbuffer_read_space(queue) >= sizeof length + length) {
-        unsigned char* data = room(size_t(length));
-        if (!data)
-            return; // full for this cycle: the rest leaves with the next
-        jack_ringbuffer_read_advance(queue, sizeof length);
-        jack_ringbuffer_read(queue, reinterpret_cast<char*>(data), length);
-    }
-    if (!owing)
-        return;
-    midi::RoadMessage release;
-    while (owed.front(release)) {
+    for (;;) {
+        // Asked before the queue is looked at: while a release is owed the
+        // road puts nothing into the queue, so what the queue holds then was
+        // sent before it. Asked again for every message: once the last
+        // release owed has gone, the road may fill the queue and owe the
+        // next, which must wait for what it filled it with.
+        const bool owing = owed.any();
+        uint32_t length = 0;
+        if (jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&length), sizeof length) == sizeof length
+            && jack_ringbuffer_read_space(queue) >= sizeof length + length) {
+            unsigned char* data = room(size_t(length));
+            if (!data)
+                return; // full for this cycle: the rest leaves with the next
+            jack_ringbuffer_read_advance(queue, sizeof length);
+            jack_ringbuffer_read(queue, reinterpret_cast<char*>(data), length);
+            continue;
+        }
+        midi::RoadMessage release;
+        if (!owing || !owed.front(release))
+            return;
         unsigned char* data = room(release.size());
         if (!data)
             return;
         std::copy(release.begin(), release.end(), data);
-        // Owed till now: nothing sent meanwhile went into the queue.
         owed.pop();
     }
 }
